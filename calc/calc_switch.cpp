@@ -1,0 +1,84 @@
+// calc_switch: a menu calculator over 32-bit integers. Each pass asks for two
+// numbers and a menu entry and writes the answer, until entry 6 is chosen.
+// The entry is dispatched by one switch.
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <limits>
+
+int main()
+{
+	const char *const name = "calc_switch";
+	int num1 = 0, num2 = 0, choice = 0;
+	int *const answer[] = {&num1, &num2, &choice};
+	const char *const prompt[] = {
+		"\nEnter num1 : ",
+		"Enter num2 : ",
+		"Calculator Menu : \n  1. +\n  2. -\n  3. *\n  4. /\n  5. %\n  6. exit\n"
+		"Choose menu : ",
+	};
+
+	while (choice != 6) {
+		int got = 0; // how many of the three answers were read
+		for (; got < 3; got++) {
+			// Flush so that the prompt shows before we wait, on a pipe too.
+			if (!(std::cout << prompt[got] << std::flush)) {
+				std::cerr << name << ": write error: " << std::strerror(errno) << '\n';
+				return 1;
+			}
+			if ((std::cin >> std::ws).eof()) {
+				std::cerr << name << ": input ended before exit was chosen\n";
+				return 1;
+			}
+			if (!(std::cin >> *answer[got])) {
+				// Not a number, or out of range: drop the rest of the line so
+				// the next pass starts on fresh input instead of the same junk.
+				std::cin.clear();
+				std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+				choice = 0; // no entry of the menu, so rejected below
+				break;
+			}
+		}
+
+		// Sum, difference and product wrap modulo 2^32, so they are computed
+		// unsigned. The quotient of INT_MIN by -1 wraps the same way.
+		const unsigned a = static_cast<unsigned>(num1), b = static_cast<unsigned>(num2);
+		const int quot = num2 == 0 ? 0 : num2 == -1 ? static_cast<int>(0u - a) : num1 / num2;
+		const int rem = num2 == 0 || num2 == -1 ? 0 : num1 % num2;
+
+		if (got < 2)
+			std::cout << "Invalid Number";
+		else if (num2 == 0 && (choice == 4 || choice == 5))
+			std::cout << "Cannot divide by zero";
+		else
+			switch (choice) {
+			case 1:
+				std::cout << "Ans Num1 + Num2 = " << static_cast<int>(a + b);
+				break;
+			case 2:
+				std::cout << "Ans Num1 - Num2 = " << static_cast<int>(a - b);
+				break;
+			case 3:
+				std::cout << "Ans Num1 * Num2 = " << static_cast<int>(a * b);
+				break;
+			case 4:
+				std::cout << "Ans Num1 / Num2 = " << quot;
+				break;
+			case 5:
+				std::cout << "Ans Num1 % Num2 = " << rem;
+				break;
+			case 6:
+				std::cout << "-- Good Bye --";
+				break;
+			default:
+				std::cout << "Invalid Menu";
+				break;
+			}
+	}
+
+	if (!(std::cout << std::flush)) {
+		std::cerr << name << ": write error: " << std::strerror(errno) << '\n';
+		return 1;
+	}
+	return 0;
+}
