@@ -1,0 +1,50 @@
+// proverb_reply: asks for a number from 1 to 9 and answers it with a proverb,
+// a reproach, or nothing at all.
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <limits>
+
+int main()
+{
+	const char *const name = "proverb_reply";
+	int number = 0;
+
+	// Flush so that the prompt shows before we wait, on a pipe too.
+	if (!(std::cout << "Enter a number from 1 to 9 : " << std::flush)) {
+		std::cerr << name << ": write error: " << std::strerror(errno) << '\n';
+		return 1;
+	}
+	if ((std::cin >> std::ws).eof()) {
+		std::cerr << name << ": input ended before a number was given\n";
+		return 1;
+	}
+	// A number too large for an int fails with the nearest limit stored, and
+	// has no case of its own, so it gets the reproach like any other.
+	if (!(std::cin >> number) && number != std::numeric_limits<int>::max() &&
+	    number != std::numeric_limits<int>::min()) {
+		std::cerr << name << ": the answer is not a number\n";
+		return 1;
+	}
+
+	switch (number) {
+	case 1:
+		std::cout << "A stitch in time saves nines.\n";
+		break;
+	case 2:
+	case 6:
+		break;
+	case 9:
+		std::cout << "Handsome is as handsome does.\n";
+		break;
+	default:
+		std::cout << "Very clever. Try again.\n";
+		break;
+	}
+
+	if (!(std::cout << std::flush)) {
+		std::cerr << name << ": write error: " << std::strerror(errno) << '\n';
+		return 1;
+	}
+	return 0;
+}
