@@ -1,0 +1,49 @@
+// pay_advice, run as a process.
+#include "process.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PayAdvice, AdvisesCreditCardAndNothingElse)
+{
+	const auto o = proc::run(PAY_ADVICE_PATH, "");
+	EXPECT_EQ(o.out, "Use Credit Card");
+	EXPECT_EQ(o.err, "");
+	EXPECT_EQ(o.exit_code, 0);
+}
+
+TEST(PayAdvice, EndsWithoutReadingItsInput)
+{
+	proc::Options options;
+	options.hold_stdin_open = true;
+	const auto o = proc::run(PAY_ADVICE_PATH, "400 300\n", options);
+	EXPECT_FALSE(o.timed_out);
+	EXPECT_EQ(o.out, "Use Credit Card");
+	EXPECT_EQ(o.exit_code, 0);
+}
+
+TEST(PayAdvice, IgnoresArguments)
+{
+	proc::Options options;
+	options.args = {"500", "100", "--cash", "*"};
+	const auto o = proc::run(PAY_ADVICE_PATH, "", options);
+	EXPECT_EQ(o.out, "Use Credit Card");
+	EXPECT_EQ(o.exit_code, 0);
+}
+
+TEST(PayAdvice, UnwritableOutputFails)
+{
+	for (const auto &[output, reason] : {std::pair{proc::Output::Full, "No space left on device"},
+					     std::pair{proc::Output::Closed, "Bad file descriptor"}}) {
+		SCOPED_TRACE(reason);
+		proc::Options options;
+		options.output = output;
+		const auto o = proc::run(PAY_ADVICE_PATH, "", options);
+		EXPECT_EQ(o.out, "");
+		EXPECT_EQ(o.err, std::string("pay_advice: write error: ") + reason + "\n");
+		EXPECT_EQ(o.exit_code, 1);
+	}
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// Runs a built program as its own process, the way its users meet it.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace proc {
+
+using namespace std::chrono_literals;
+
+// Where the child's standard output goes.
+enum class Output { Pipe, Closed, Full };
+
+struct Options {
+	std::vector<std::string> args;     // argv[1..]
+	Output output = Output::Pipe;
+	bool hold_stdin_open = false;      // keep stdin open until the child ends
+	std::chrono::milliseconds deadline = 20s;
+};
+
+struct Outcome {
+	std::string out, err;
+	int exit_code = -1;  // -1 unless the child exited normally
+	int signal = 0;      // the signal that ended it, if any
+	bool timed_out = false;
+};
+
+// Writes `input` to the program's stdin and closes it, collects stdout and
+// stderr, and kills the program if it is still running at the deadline.
+Outcome run(const std::string &program, std::string_view input, const Options &options = {});
+
+// A live dialogue with a program over pipes or a pseudo-terminal, for checking
+// that each prompt shows before the program waits for its answer.
+class Dialogue {
+public:
+	enum class Channel { Pipes, Terminal };
+
+	Dialogue(const std::string &program, Channel channel);
+	~Dialogue();
+	Dialogue(const Dialogue &) = delete;
+	Dialogue &operator=(const Dialogue &) = delete;
+
+	// Waits until `text` shows in the output after what earlier calls matched.
+	bool expect(std::string_view text, std::chrono::milliseconds deadline = 10s);
+	void send(std::string_view text);
+	// Ends the input (over pipes) and waits for the program's exit code;
+	// -1 if it did not exit normally before the deadline.
+	int finish(std::chrono::milliseconds deadline = 10s);
+
+	const std::string &transcript() const { return seen_; }
+
+private:
+	bool read_some(std::chrono::steady_clock::time_point until);
+
+	pid_t pid_ = -1;
+	int to_child_ = -1, from_child_ = -1;
+	bool terminal_ = false;
+	std::string seen_;
+	std::size_t matched_ = 0;
+};
+
+} // namespace proc
