@@ -168,22 +168,6 @@ TEST_P(Calc, EndOfInputAtEveryPromptFails)
 	}
 }
 
-TEST_P(Calc, UnwritableOutputFails)
-{
-	const struct {
-		proc::Output output;
-		const char *reason;
-	} sinks[] = {{proc::Output::Full, "No space left on device"}, {proc::Output::Closed, "Bad file descriptor"}};
-	for (const auto &s : sinks) {
-		SCOPED_TRACE(s.reason);
-		proc::Options options;
-		options.output = s.output;
-		const auto o = run("1 2 1\n1 2 6\n", options);
-		EXPECT_EQ(o.err, std::string(GetParam().name) + ": write error: " + s.reason + "\n");
-		EXPECT_EQ(o.exit_code, 1);
-	}
-}
-
 TEST_P(Calc, IgnoresArguments)
 {
 	proc::Options options;

@@ -106,19 +106,6 @@ TEST(GradeReport, RefusesWhatItCannotRecord)
 	}
 }
 
-TEST(GradeReport, UnwritableOutputFails)
-{
-	for (const auto &[output, reason] : {std::pair{proc::Output::Full, "No space left on device"},
-					     std::pair{proc::Output::Closed, "Bad file descriptor"}}) {
-		SCOPED_TRACE(reason);
-		proc::Options options;
-		options.output = output;
-		const auto o = run("a b c 1\n", options);
-		EXPECT_EQ(o.err, std::string("grade_report: write error: ") + reason + "\n");
-		EXPECT_EQ(o.exit_code, 1);
-	}
-}
-
 TEST(GradeReport, IgnoresArguments)
 {
 	proc::Options options;

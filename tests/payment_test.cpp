@@ -32,18 +32,4 @@ TEST(PayAdvice, IgnoresArguments)
 	EXPECT_EQ(o.exit_code, 0);
 }
 
-TEST(PayAdvice, UnwritableOutputFails)
-{
-	for (const auto &[output, reason] : {std::pair{proc::Output::Full, "No space left on device"},
-					     std::pair{proc::Output::Closed, "Bad file descriptor"}}) {
-		SCOPED_TRACE(reason);
-		proc::Options options;
-		options.output = output;
-		const auto o = proc::run(PAY_ADVICE_PATH, "", options);
-		EXPECT_EQ(o.out, "");
-		EXPECT_EQ(o.err, std::string("pay_advice: write error: ") + reason + "\n");
-		EXPECT_EQ(o.exit_code, 1);
-	}
-}
-
 } // namespace

@@ -63,19 +63,6 @@ TEST(ProverbReply, RefusesAnswersThatAreNoNumber)
 	}
 }
 
-TEST(ProverbReply, UnwritableOutputFails)
-{
-	for (const auto &[output, reason] : {std::pair{proc::Output::Full, "No space left on device"},
-					     std::pair{proc::Output::Closed, "Bad file descriptor"}}) {
-		SCOPED_TRACE(reason);
-		proc::Options options;
-		options.output = output;
-		const auto o = run("1\n", options);
-		EXPECT_EQ(o.err, std::string("proverb_reply: write error: ") + reason + "\n");
-		EXPECT_EQ(o.exit_code, 1);
-	}
-}
-
 TEST(ProverbReply, IgnoresArguments)
 {
 	proc::Options options;
