@@ -1,0 +1,104 @@
+// Installing, the manual pages and the Debian package, checked the way a user
+// meets them: installed programs run, pages render, the package unpacks.
+#include "process.hpp"
+#include "programs.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const char *const pages[] = {"calc_ladder.1", "calc_switch.1", "grade_report.1", "proverb_reply.1",
+			     "pay_advice.1"};
+
+// A scratch folder that goes away with the test.
+struct Scratch {
+	fs::path path;
+	Scratch()
+	{
+		std::string templ = (fs::temp_directory_path() / "install-test-XXXXXX").string();
+		if (!mkdtemp(templ.data()))
+			throw std::runtime_error("mkdtemp failed");
+		path = templ;
+	}
+	~Scratch() { fs::remove_all(path); }
+};
+
+proc::Outcome tool(const std::string &program, std::vector<std::string> args)
+{
+	proc::Options options;
+	options.args = std::move(args);
+	options.deadline = 300s;
+	return proc::run(program, "", options);
+}
+
+// Every program and page under `root`, and the installed programs work.
+void expect_complete_tree(const fs::path &root)
+{
+	for (const auto &p : all_programs) {
+		SCOPED_TRACE(p.name);
+		const auto bin = root / "bin" / p.name;
+		EXPECT_EQ(access(bin.c_str(), X_OK), 0) << bin;
+	}
+	for (const char *page : pages)
+		EXPECT_TRUE(fs::exists(root / "share/man/man1" / page)) << page;
+	EXPECT_TRUE(fs::is_symlink(root / "share/man/man1/calc_switch.1"));
+
+	auto o = proc::run((root / "bin/pay_advice").string(), "");
+	EXPECT_EQ(o.out, "Use Credit Card");
+	EXPECT_EQ(o.exit_code, 0);
+	o = proc::run((root / "bin/calc_switch").string(), "7 2 5\n");
+	EXPECT_NE(o.out.find("Ans Num1 % Num2 = 1"), std::string::npos) << o.out;
+	o = proc::run((root / "bin/proverb_reply").string(), "9\n");
+	EXPECT_EQ(o.out, "Enter a number from 1 to 9 : Handsome is as handsome does.\n");
+}
+
+TEST(Install, PutsProgramsAndPagesUnderThePrefix)
+{
+	Scratch prefix;
+	const auto o = tool(CMAKE_PATH, {"--install", BUILD_DIR, "--prefix", prefix.path.string()});
+	ASSERT_EQ(o.exit_code, 0) << o.out << o.err;
+	expect_complete_tree(prefix.path);
+}
+
+TEST(Install, ManualPagesRenderWithoutWarnings)
+{
+	// calc_switch.1 is a link to calc_ladder.1, made in the build tree.
+	for (const char *page : {"calc/calc_ladder.1", "grade/grade_report.1", "proverb/proverb_reply.1",
+				 "payment/pay_advice.1"}) {
+		SCOPED_TRACE(page);
+		const auto o = tool("groff", {"-t", "-man", "-ww", "-z", std::string(SOURCE_DIR) + "/" + page});
+		EXPECT_EQ(o.exit_code, 0);
+		EXPECT_EQ(o.err, "");
+	}
+}
+
+TEST(Install, DebianPackageHoldsEverything)
+{
+	Scratch work;
+	auto o = tool(CPACK_PATH, {"-G", "DEB", "--config", std::string(BUILD_DIR) + "/CPackConfig.cmake", "-B",
+				   work.path.string()});
+	ASSERT_EQ(o.exit_code, 0) << o.out << o.err;
+	fs::path deb;
+	for (const auto &e : fs::directory_iterator(work.path))
+		if (e.path().extension() == ".deb")
+			deb = e.path();
+	ASSERT_FALSE(deb.empty()) << "no .deb in " << work.path;
+
+	o = tool("dpkg-deb", {"-f", deb.string(), "Package", "Maintainer", "Description"});
+	EXPECT_EQ(o.exit_code, 0);
+	EXPECT_NE(o.out.find("Package: console-dialogues"), std::string::npos) << o.out;
+	EXPECT_NE(o.out.find("Maintainer: "), std::string::npos) << o.out;
+	EXPECT_NE(o.out.find(" calc_ladder and calc_switch"), std::string::npos) << o.out;
+
+	const auto root = work.path / "root";
+	o = tool("dpkg-deb", {"-x", deb.string(), root.string()});
+	ASSERT_EQ(o.exit_code, 0) << o.err;
+	expect_complete_tree(root / "usr");
+}
+
+} // namespace
