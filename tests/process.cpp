@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,9 @@ std::vector<char *> make_argv(const std::string &program, const std::vector<std:
 // Reaps the child, killing it first if it has not exited by `until`.
 void reap(pid_t pid, Clock::time_point until, Outcome &o)
 {
+	// A pidfd becomes readable when the child exits, so the wait needs no
+	// sleeping loop and times the child closely.
+	const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 	int status = 0;
 	for (;;) {
 		const pid_t r = waitpid(pid, &status, WNOHANG);
@@ -54,8 +58,11 @@ void reap(pid_t pid, Clock::time_point until, Outcome &o)
 			}
 			break;
 		}
-		usleep(1000);
+		if (pollfd exited{pidfd, POLLIN, 0}; pidfd < 0 || poll(&exited, 1, millis_left(until)) < 0)
+			usleep(1000);
 	}
+	if (pidfd >= 0)
+		close(pidfd);
 	if (WIFEXITED(status))
 		o.exit_code = WEXITSTATUS(status);
 	else if (WIFSIGNALED(status))
@@ -78,7 +85,8 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 	if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
 		fail("pipe2");
 	auto argv = make_argv(program, options.args);
-	const auto until = Clock::now() + options.deadline;
+	const auto start = Clock::now();
+	const auto until = start + options.deadline;
 
 	const pid_t pid = fork();
 	if (pid < 0)
@@ -91,9 +99,10 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 			dup2(out[1], 1);
 		else if (options.output == Output::Closed)
 			close(1);
-		else if (int full = open("/dev/full", O_WRONLY); full >= 0)
-			dup2(full, 1);
-		execv(program.c_str(), argv.data());
+		else if (int sink = open(options.output == Output::Full ? "/dev/full" : "/dev/null", O_WRONLY);
+			 sink >= 0)
+			dup2(sink, 1);
+		execvp(program.c_str(), argv.data());
 		_exit(127);
 	}
 	close(in[0]);
@@ -140,6 +149,7 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 		}
 	}
 	reap(pid, until, o);
+	o.wall = Clock::now() - start;
 	for (int fd : {sources[0], sources[1], to_child})
 		if (fd >= 0)
 			close(fd);

@@ -12,7 +12,7 @@ namespace proc {
 using namespace std::chrono_literals;
 
 // Where the child's standard output goes.
-enum class Output { Pipe, Closed, Full };
+enum class Output { Pipe, Closed, Full, Null };
 
 struct Options {
 	std::vector<std::string> args;     // argv[1..]
@@ -26,10 +26,12 @@ struct Outcome {
 	int exit_code = -1;  // -1 unless the child exited normally
 	int signal = 0;      // the signal that ended it, if any
 	bool timed_out = false;
+	std::chrono::nanoseconds wall{}; // from start to exit
 };
 
 // Writes `input` to the program's stdin and closes it, collects stdout and
 // stderr, and kills the program if it is still running at the deadline.
+// A program named without a slash is looked up in PATH.
 Outcome run(const std::string &program, std::string_view input, const Options &options = {});
 
 // A live dialogue with a program over pipes or a pseudo-terminal, for checking

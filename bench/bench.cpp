@@ -1,0 +1,218 @@
+// Start-up and scaling benchmark for the five programs.
+//
+// Start-up: each program runs one typical dialogue, taking turns with an empty
+// C program built by `cc -O2`, the floor that any process here pays. Reported
+// are the median wall times and, where valgrind is installed, instruction
+// counts, each as a ratio to the empty program.
+//
+// Scale: the calculator is fed 10,000 and then 100,000 passes through a pipe;
+// reported are the time per pass and the peak resident memory.
+#include "process.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/ptrace.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int rounds = 51;
+
+struct Subject {
+	const char *name, *path, *input;
+};
+
+double ms(std::chrono::nanoseconds d) { return static_cast<double>(d.count()) / 1e6; }
+
+double median(std::vector<double> v)
+{
+	std::sort(v.begin(), v.end());
+	return v[v.size() / 2];
+}
+
+// Instructions executed by `path` on `input`, counted by cachegrind; 0 if
+// valgrind is not installed.
+long long instructions(const std::string &path, const std::string &input)
+{
+	proc::Options options;
+	options.args = {"--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null", path};
+	options.deadline = 120s;
+	const auto o = proc::run("valgrind", input, options);
+	const auto at = o.err.find("I   refs:");
+	if (o.exit_code == 127 || at == std::string::npos)
+		return 0;
+	long long n = 0;
+	for (auto i = at + 9; i < o.err.size() && o.err[i] != '\n'; i++)
+		if (o.err[i] >= '0' && o.err[i] <= '9')
+			n = n * 10 + (o.err[i] - '0');
+	return n;
+}
+
+std::string machine()
+{
+	std::ifstream cpuinfo("/proc/cpuinfo");
+	std::string line, model = "unknown processor";
+	while (std::getline(cpuinfo, line))
+		if (line.rfind("model name", 0) == 0) {
+			model = line.substr(line.find(':') + 2);
+			break;
+		}
+	utsname u{};
+	uname(&u);
+	std::ostringstream s;
+	s << model << ", " << sysconf(_SC_NPROCESSORS_ONLN) << " cores, " << u.sysname << ' ' << u.release;
+	return s.str();
+}
+
+// `n` passes through all five operations, every line the same length.
+std::string passes(int n)
+{
+	std::string s;
+	for (int i = 0; i < n; i++)
+		s += std::to_string(i % 900 + 100) + ' ' + std::to_string(i % 90 + 10) + ' ' +
+		     std::to_string(i % 5 + 1) + '\n';
+	return s + "0 0 6\n";
+}
+
+struct Scaled {
+	double wall_ms;
+	long peak_kib;
+};
+
+// Runs the calculator on `input` fed through a pipe, its output going to
+// /dev/null. The peak memory is read from /proc as the program exits, where
+// ptrace stops it: a child's rusage would also count the image it was forked
+// from, which is this benchmark.
+Scaled scale_run(const std::string &input)
+{
+	int in[2];
+	if (pipe2(in, O_CLOEXEC) != 0)
+		throw std::runtime_error("pipe2 failed");
+	const auto start = std::chrono::steady_clock::now();
+	const pid_t pid = fork();
+	if (pid == 0) {
+		ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+		std::signal(SIGPIPE, SIG_DFL);
+		dup2(in[0], 0);
+		dup2(open("/dev/null", O_WRONLY), 1);
+		execl(CALC_LADDER_PATH, "calc_ladder", nullptr);
+		_exit(127);
+	}
+	close(in[0]);
+	int status = 0;
+	waitpid(pid, &status, 0); // stopped at its exec
+	ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT);
+	ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+	for (std::string_view rest = input; !rest.empty();) {
+		const ssize_t n = write(in[1], rest.data(), rest.size());
+		if (n <= 0)
+			break;
+		rest.remove_prefix(static_cast<std::size_t>(n));
+	}
+	close(in[1]);
+
+	long peak = 0;
+	while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+		int pass_on = WSTOPSIG(status);
+		if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+			std::ifstream proc_status("/proc/" + std::to_string(pid) + "/status");
+			for (std::string line; std::getline(proc_status, line);)
+				if (line.rfind("VmHWM:", 0) == 0)
+					peak = std::stol(line.substr(6));
+			pass_on = 0;
+		}
+		ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(static_cast<std::uintptr_t>(pass_on)));
+	}
+	return {ms(std::chrono::steady_clock::now() - start), peak};
+}
+
+} // namespace
+
+int main()
+{
+	const fs::path dir = fs::temp_directory_path() / ("bench-" + std::to_string(getpid()));
+	fs::create_directories(dir);
+	std::ofstream(dir / "empty.c") << "int main(void) { return 0; }\n";
+	const std::string empty = (dir / "empty").string();
+	proc::Options cc;
+	cc.args = {"-O2", (dir / "empty.c").string(), "-o", empty};
+	if (const auto o = proc::run("cc", "", cc); o.exit_code != 0) {
+		std::cerr << "bench: cannot build the empty C program with cc -O2\n" << o.err;
+		return 1;
+	}
+
+	const Subject subjects[] = {
+		{"calc_ladder", CALC_LADDER_PATH, "7\n2\n4\n1\n1\n6\n"},
+		{"calc_switch", CALC_SWITCH_PATH, "7\n2\n4\n1\n1\n6\n"},
+		{"grade_report", GRADE_REPORT_PATH, "Alpha\nOmega\nS1234567\n85\n"},
+		{"proverb_reply", PROVERB_REPLY_PATH, "9\n"},
+		{"pay_advice", PAY_ADVICE_PATH, ""},
+	};
+	bool met = true;
+	std::printf("machine: %s\n\n", machine().c_str());
+	std::printf("start-up and a typical run, median of %d runs taken in turn with the empty C program\n", rounds);
+	std::printf("%-14s %10s %10s %8s %14s %8s\n", "program", "wall ms", "empty ms", "ratio", "instructions",
+		    "ratio");
+	const long long empty_instr = instructions(empty, "");
+	for (const auto &s : subjects) {
+		std::vector<double> mine, floor;
+		proc::run(s.path, s.input); // warm the page cache
+		for (int i = 0; i < rounds; i++) {
+			floor.push_back(ms(proc::run(empty, s.input).wall));
+			mine.push_back(ms(proc::run(s.path, s.input).wall));
+		}
+		const double wall = median(mine) / median(floor);
+		const long long instr = instructions(s.path, s.input);
+		const double instr_ratio = empty_instr ? static_cast<double>(instr) / static_cast<double>(empty_instr) : 0;
+		std::printf("%-14s %10.3f %10.3f %8.2f %14lld %8.2f\n", s.name, median(mine), median(floor), wall, instr,
+			    instr_ratio);
+		met = met && wall <= 1.1 && (!empty_instr || instr_ratio <= 1.0);
+	}
+	std::printf("%-14s %10s %10s %8s %14lld\n", "empty C", "", "", "", empty_instr);
+	if (!empty_instr)
+		std::printf("(valgrind not found: no instruction counts)\n");
+
+	std::printf("\nscale: calc_ladder fed its passes through a pipe, median of 5 runs\n");
+	std::printf("%-8s %10s %14s %14s\n", "passes", "wall ms", "us per pass", "peak KiB");
+	double wall[2] = {};
+	long rss[2] = {};
+	for (int k = 0; k < 2; k++) {
+		const int n = k ? 100000 : 10000;
+		const std::string input = passes(n);
+		std::vector<double> walls;
+		for (int i = 0; i < 5; i++) {
+			const auto r = scale_run(input);
+			walls.push_back(r.wall_ms);
+			rss[k] = std::max(rss[k], r.peak_kib);
+		}
+		wall[k] = median(walls);
+		std::printf("%-8d %10.1f %14.3f %14ld\n", n, wall[k], wall[k] * 1000 / n, rss[k]);
+	}
+	// Address-space randomisation moves the stack and heap by a page or so
+	// from run to run; growth with the input would show as far more.
+	const bool same_peak = std::abs(rss[1] - rss[0]) <= 16;
+	std::printf("100,000 passes take %.2f times 10,000; peak memory %s\n", wall[1] / wall[0],
+		    same_peak ? "the same (within 16 KiB)" : "differs");
+	met = met && wall[1] <= 11 * wall[0] && same_peak;
+
+	std::printf("\ngoals (start-up at most 1.1x wall and 1.0x instructions; 100k passes at most 11x 10k, "
+		    "same peak memory): %s\n",
+		    met ? "met" : "MISSED");
+	fs::remove_all(dir);
+	return 0;
+}
