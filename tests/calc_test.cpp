@@ -1,6 +1,7 @@
 // Both calculators, run as processes: every case runs against each of them,
 // since they must write the same bytes for every input.
 #include "process.hpp"
+#include "programs.hpp"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@ const std::string bye = pass("-- Good Bye --");
 const std::string bad_num1 = "\nEnter num1 : Invalid Number";
 const std::string bad_num2 = "\nEnter num1 : Enter num2 : Invalid Number";
 
-struct Program {
-	const char *name, *path;
-};
-const Program programs[] = {{"calc_ladder", CALC_LADDER_PATH}, {"calc_switch", CALC_SWITCH_PATH}};
+const Program programs[] = {all_programs[0], all_programs[1]}; // the two calculators
 
 class Calc : public testing::TestWithParam<Program> {
 protected:
@@ -31,7 +29,6 @@ protected:
 };
 
 std::string program_name(const testing::TestParamInfo<Program> &p) { return p.param.name; }
-void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
 
 // Input that ends with choosing exit, and the exact output expected for it.
 struct Case {

@@ -69,6 +69,14 @@ void reap(pid_t pid, Clock::time_point until, Outcome &o)
 		o.signal = WTERMSIG(status);
 }
 
+// In a forked child: run `program`, or end with status 127 if it cannot.
+[[noreturn]] void exec_child(const std::string &program, std::vector<char *> &argv)
+{
+	std::signal(SIGPIPE, SIG_DFL);
+	execvp(program.c_str(), argv.data());
+	_exit(127);
+}
+
 void ignore_sigpipe()
 {
 	// A child that ends without reading all of its input must not take the
@@ -92,7 +100,6 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 	if (pid < 0)
 		fail("fork");
 	if (pid == 0) {
-		std::signal(SIGPIPE, SIG_DFL);
 		dup2(in[0], 0);
 		dup2(err[1], 2);
 		if (options.output == Output::Pipe)
@@ -102,8 +109,7 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 		else if (int sink = open(options.output == Output::Full ? "/dev/full" : "/dev/null", O_WRONLY);
 			 sink >= 0)
 			dup2(sink, 1);
-		execvp(program.c_str(), argv.data());
-		_exit(127);
+		exec_child(program, argv);
 	}
 	close(in[0]);
 	close(out[1]);
@@ -165,11 +171,8 @@ Dialogue::Dialogue(const std::string &program, Channel channel) : terminal_(chan
 		pid_ = forkpty(&master, nullptr, nullptr, nullptr);
 		if (pid_ < 0)
 			fail("forkpty");
-		if (pid_ == 0) {
-			std::signal(SIGPIPE, SIG_DFL);
-			execv(program.c_str(), argv.data());
-			_exit(127);
-		}
+		if (pid_ == 0)
+			exec_child(program, argv);
 		to_child_ = from_child_ = master;
 		return;
 	}
@@ -180,12 +183,10 @@ Dialogue::Dialogue(const std::string &program, Channel channel) : terminal_(chan
 	if (pid_ < 0)
 		fail("fork");
 	if (pid_ == 0) {
-		std::signal(SIGPIPE, SIG_DFL);
 		dup2(in[0], 0);
 		dup2(out[1], 1);
 		dup2(out[1], 2);
-		execv(program.c_str(), argv.data());
-		_exit(127);
+		exec_child(program, argv);
 	}
 	close(in[0]);
 	close(out[1]);
