@@ -2,6 +2,7 @@
 // numbers and a menu entry and writes the answer, until entry 6 is chosen.
 // The entry is dispatched by a chain of equality tests.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -26,15 +27,25 @@ int main()
 				std::cerr << name << ": write error: " << std::strerror(errno) << '\n';
 				return 1;
 			}
-			if ((std::cin >> std::ws).eof()) {
-				std::cerr << name << ": input ended before exit was chosen\n";
-				return 1;
-			}
-			if (!(std::cin >> *answer[got])) {
+			const bool ended = (std::cin >> std::ws).eof();
+			const bool number = !ended && std::cin >> *answer[got];
+			if (!ended && !number) {
 				// Not a number, or out of range: drop the rest of the line so
 				// the next pass starts on fresh input instead of the same junk.
 				std::cin.clear();
 				std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+			}
+			// The stream stops alike at the end of input and at a failed
+			// read; only the C stream behind std::cin tells them apart.
+			if (std::ferror(stdin)) {
+				std::cerr << name << ": read error: " << std::strerror(errno) << '\n';
+				return 1;
+			}
+			if (ended) {
+				std::cerr << name << ": input ended before exit was chosen\n";
+				return 1;
+			}
+			if (!number) {
 				choice = 0; // no entry of the menu, so rejected below
 				break;
 			}

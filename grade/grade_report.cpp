@@ -2,6 +2,7 @@
 // score, and writes the record back with a letter grade.
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -20,19 +21,30 @@ int main()
 			std::cerr << name << ": write error: " << std::strerror(errno) << '\n';
 			return 1;
 		}
-		if ((std::cin >> std::ws).eof()) {
+		const bool ended = (std::cin >> std::ws).eof();
+		if (!ended) {
+			// Extracting into an array stops one short of its size, leaving
+			// room for the terminating zero; a word that goes on is refused.
+			if (step == 0)
+				std::cin >> firstname;
+			else if (step == 1)
+				std::cin >> lastname;
+			else if (step == 2)
+				std::cin >> student_id;
+			else
+				std::cin >> point;
+		}
+		// The stream stops alike at the end of input and at a failed read;
+		// only the C stream behind std::cin tells them apart.
+		if (std::ferror(stdin)) {
+			std::cerr << name << ": read error: " << std::strerror(errno) << '\n';
+			return 1;
+		}
+		if (ended) {
 			std::cerr << name << ": input ended before the record was complete\n";
 			return 1;
 		}
-		// Extracting into an array stops one short of its size, leaving room
-		// for the terminating zero; a word that goes on is refused, not cut.
-		if (step == 0)
-			std::cin >> firstname;
-		else if (step == 1)
-			std::cin >> lastname;
-		else if (step == 2)
-			std::cin >> student_id;
-		else if (!(std::cin >> point)) {
+		if (!std::cin) {
 			std::cerr << name << ": point is not a whole number from -2147483648 to 2147483647\n";
 			return 1;
 		}

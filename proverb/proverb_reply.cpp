@@ -1,6 +1,7 @@
 // proverb_reply: asks for a number from 1 to 9 and answers it with a proverb,
 // a reproach, or nothing at all.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -15,14 +16,21 @@ int main()
 		std::cerr << name << ": write error: " << std::strerror(errno) << '\n';
 		return 1;
 	}
-	if ((std::cin >> std::ws).eof()) {
+	const bool ended = (std::cin >> std::ws).eof();
+	const bool got = !ended && std::cin >> number;
+	// The stream stops alike at the end of input and at a failed read; only
+	// the C stream behind std::cin tells them apart.
+	if (std::ferror(stdin)) {
+		std::cerr << name << ": read error: " << std::strerror(errno) << '\n';
+		return 1;
+	}
+	if (ended) {
 		std::cerr << name << ": input ended before a number was given\n";
 		return 1;
 	}
 	// A number too large for an int fails with the nearest limit stored, and
 	// has no case of its own, so it gets the reproach like any other.
-	if (!(std::cin >> number) && number != std::numeric_limits<int>::max() &&
-	    number != std::numeric_limits<int>::min()) {
+	if (!got && number != std::numeric_limits<int>::max() && number != std::numeric_limits<int>::min()) {
 		std::cerr << name << ": the answer is not a number\n";
 		return 1;
 	}

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,15 +101,32 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 	if (pid < 0)
 		fail("fork");
 	if (pid == 0) {
-		dup2(in[0], 0);
+		// Files opened here close at exec; only their copies on 0 and 1 stay.
+		if (options.input == Input::Pipe)
+			dup2(in[0], 0);
+		else if (options.input == Input::Closed)
+			close(0);
+		else if (const int dir = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0)
+			dup2(dir, 0);
 		dup2(err[1], 2);
 		if (options.output == Output::Pipe)
 			dup2(out[1], 1);
 		else if (options.output == Output::Closed)
 			close(1);
-		else if (int sink = open(options.output == Output::Full ? "/dev/full" : "/dev/null", O_WRONLY);
+		else if (const int sink = options.output == Output::File
+						  ? open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
+						  : open(options.output == Output::Full ? "/dev/full" : "/dev/null",
+							 O_WRONLY | O_CLOEXEC);
 			 sink >= 0)
 			dup2(sink, 1);
+		if (options.file_size_limit >= 0) {
+			// A write beyond the limit then fails with EFBIG instead of
+			// killing the program; an ignored signal stays ignored across exec.
+			const auto limit = static_cast<rlim_t>(options.file_size_limit);
+			const rlimit r{limit, limit};
+			setrlimit(RLIMIT_FSIZE, &r);
+			std::signal(SIGXFSZ, SIG_IGN);
+		}
 		exec_child(program, argv);
 	}
 	close(in[0]);
@@ -119,7 +137,7 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 	Outcome o;
 	std::size_t sent = 0;
 	int to_child = in[1];
-	if (input.empty() && !options.hold_stdin_open) {
+	if ((input.empty() && !options.hold_stdin_open) || options.input != Input::Pipe) {
 		close(to_child);
 		to_child = -1;
 	}

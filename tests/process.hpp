@@ -11,12 +11,18 @@ namespace proc {
 
 using namespace std::chrono_literals;
 
-// Where the child's standard output goes.
-enum class Output { Pipe, Closed, Full, Null };
+// Where the child's standard input comes from: the `input` given to run(),
+// nothing (closed), or a directory, which cannot be read.
+enum class Input { Pipe, Closed, Directory };
+// Where the child's standard output goes; File is `output_file`, created.
+enum class Output { Pipe, Closed, Full, Null, File };
 
 struct Options {
 	std::vector<std::string> args;     // argv[1..]
+	Input input = Input::Pipe;
 	Output output = Output::Pipe;
+	std::string output_file;
+	long long file_size_limit = -1;    // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
 	bool hold_stdin_open = false;      // keep stdin open until the child ends
 	std::chrono::milliseconds deadline = 20s;
 };

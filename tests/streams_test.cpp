@@ -1,0 +1,99 @@
+// Every program must tell a failed read from the end of its input, and must
+// notice when its standard output cannot be written, down to the last write
+// before it exits; it says so with status 1 and never reports lost input or
+// output as success.
+#include "process.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+const struct {
+	const char *name, *path, *input, *first_prompt;
+} programs[] = {
+	{"calc_ladder", CALC_LADDER_PATH, "1 2 1\n1 2 6\n", "\nEnter num1 : "},
+	{"calc_switch", CALC_SWITCH_PATH, "1 2 1\n1 2 6\n", "\nEnter num1 : "},
+	{"grade_report", GRADE_REPORT_PATH, "a b c 1\n", "Enter Firstname : "},
+	{"proverb_reply", PROVERB_REPLY_PATH, "1\n", "Enter a number from 1 to 9 : "},
+	{"pay_advice", PAY_ADVICE_PATH, "", nullptr}, // reads nothing
+};
+
+TEST(UnreadableInput, EveryReaderFailsWithTheReason)
+{
+	const struct {
+		proc::Input input;
+		const char *reason;
+	} sources[] = {{proc::Input::Directory, "Is a directory"}, {proc::Input::Closed, "Bad file descriptor"}};
+	for (const auto &p : programs) {
+		if (!p.first_prompt)
+			continue;
+		for (const auto &s : sources) {
+			SCOPED_TRACE(testing::Message() << p.name << ", " << s.reason);
+			proc::Options options;
+			options.input = s.input;
+			const auto o = proc::run(p.path, "", options);
+			EXPECT_EQ(o.out, p.first_prompt);
+			EXPECT_EQ(o.err, std::string(p.name) + ": read error: " + s.reason + "\n");
+			EXPECT_EQ(o.exit_code, 1);
+			EXPECT_FALSE(o.timed_out);
+		}
+	}
+}
+
+TEST(UnwritableOutput, EveryProgramFailsWithTheReason)
+{
+	const struct {
+		proc::Output output;
+		const char *reason;
+	} sinks[] = {{proc::Output::Full, "No space left on device"}, {proc::Output::Closed, "Bad file descriptor"}};
+	for (const auto &p : programs) {
+		for (const auto &s : sinks) {
+			SCOPED_TRACE(testing::Message() << p.name << ", " << s.reason);
+			proc::Options options;
+			options.output = s.output;
+			const auto o = proc::run(p.path, p.input, options);
+			EXPECT_EQ(o.err, std::string(p.name) + ": write error: " + s.reason + "\n");
+			EXPECT_EQ(o.exit_code, 1);
+			EXPECT_FALSE(o.timed_out);
+		}
+	}
+}
+
+// A file size limit that cuts off only the last few bytes makes the last
+// write before exit fail, which is the one the exit itself would otherwise
+// flush unchecked.
+TEST(UnwritableOutput, TheLastWriteIsCheckedToo)
+{
+	namespace fs = std::filesystem;
+	const fs::path file = fs::temp_directory_path() / ("last-write-" + std::to_string(getpid()));
+	for (const auto &p : programs) {
+		const std::string full = proc::run(p.path, p.input).out;
+		ASSERT_GT(full.size(), 3u) << p.name;
+		for (const std::size_t room : {full.size() - 3, full.size()}) {
+			SCOPED_TRACE(testing::Message() << p.name << ", room for " << room << " of " << full.size()
+							<< " bytes");
+			proc::Options options;
+			options.output = proc::Output::File;
+			options.output_file = file.string();
+			options.file_size_limit = static_cast<long long>(room);
+			const auto o = proc::run(p.path, p.input, options);
+			std::ostringstream written;
+			written << std::ifstream(file, std::ios::binary).rdbuf();
+			EXPECT_EQ(written.str(), full.substr(0, room));
+			if (room < full.size()) {
+				EXPECT_EQ(o.err, std::string(p.name) + ": write error: File too large\n");
+				EXPECT_EQ(o.exit_code, 1);
+			} else {
+				EXPECT_EQ(o.err, "");
+				EXPECT_EQ(o.exit_code, 0);
+			}
+		}
+	}
+	fs::remove(file);
+}
+
+} // namespace
