@@ -15,8 +15,7 @@ int main()
 	const char *const prompt[] = {
 		"\nEnter num1 : ",
 		"Enter num2 : ",
-		"Calculator Menu : \n  1. +\n  2. -\n  3. *\n  4. /\n  5. %\n  6. exit\n"
-		"Choose menu : ",
+		"Calculator Menu : \n  1. +\n  2. -\n  3. *\n  4. /\n  5. %\n  6. exit\nChoose menu : ",
 	};
 
 	while (choice != 6) {

@@ -1,0 +1,48 @@
+// Every built program carries the hardening its build asks for, read off its
+// ELF headers: position-independent, relocations read-only after start and
+// bound at once; and a program with arrays on its stack checks a canary.
+#include "process.hpp"
+#include "programs.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string tool(const std::string &program, std::vector<std::string> args)
+{
+	proc::Options options;
+	options.args = std::move(args);
+	options.deadline = 60s;
+	const auto o = proc::run(program, "", options);
+	EXPECT_EQ(o.exit_code, 0) << program << ": " << o.err;
+	return o.out;
+}
+
+bool has(const std::string &text, const char *what) { return text.find(what) != std::string::npos; }
+
+class Elf : public testing::TestWithParam<Program> {};
+
+TEST_P(Elf, IsHardened)
+{
+	const std::string path = GetParam().path;
+	EXPECT_TRUE(has(tool("readelf", {"-h", "-W", path}), "DYN (Position-Independent Executable file)"));
+	EXPECT_TRUE(has(tool("readelf", {"-l", "-W", path}), "GNU_RELRO"));
+	const auto dynamic = tool("readelf", {"-d", "-W", path});
+	EXPECT_TRUE(has(dynamic, "(FLAGS)") && has(dynamic, "BIND_NOW")) << dynamic;
+	EXPECT_TRUE(has(dynamic, "(FLAGS_1)") && has(dynamic, " PIE")) << dynamic;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Elf, testing::ValuesIn(all_programs),
+			 [](const auto &p) { return std::string(p.param.name); });
+
+TEST(StackProtector, GuardsArraysOnTheStack)
+{
+	// grade_report's main holds its three word fields on the stack.
+	const auto main = tool("objdump", {"-d", "--disassemble=main", GRADE_REPORT_PATH});
+	EXPECT_TRUE(has(main, "<main>:")) << main;
+	EXPECT_TRUE(has(main, "__stack_chk_fail")) << main;
+}
+
+} // namespace
