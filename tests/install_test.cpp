@@ -3,6 +3,8 @@
 #include "process.hpp"
 #include "programs.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const char *const pages[] = {"calc_ladder.1", "calc_switch.1", "grade_report.1", "proverb_reply.1",
-			     "pay_advice.1"};
+const char *const pages[] = {"calc_ladder.1.gz", "calc_switch.1.gz", "grade_report.1.gz", "proverb_reply.1.gz",
+			     "pay_advice.1.gz"};
 
 // A scratch folder that goes away with the test.
 struct Scratch {
@@ -36,7 +38,8 @@ proc::Outcome tool(const std::string &program, std::vector<std::string> args)
 	return proc::run(program, "", options);
 }
 
-// Every program and page under `root`, and the installed programs work.
+// Every program, page and document under `root`, and the installed
+// programs work.
 void expect_complete_tree(const fs::path &root)
 {
 	for (const auto &p : all_programs) {
@@ -46,7 +49,9 @@ void expect_complete_tree(const fs::path &root)
 	}
 	for (const char *page : pages)
 		EXPECT_TRUE(fs::exists(root / "share/man/man1" / page)) << page;
-	EXPECT_TRUE(fs::is_symlink(root / "share/man/man1/calc_switch.1"));
+	EXPECT_EQ(fs::read_symlink(root / "share/man/man1/calc_switch.1.gz"), "calc_ladder.1.gz");
+	for (const char *doc : {"copyright", "changelog.gz"})
+		EXPECT_TRUE(fs::exists(root / "share/doc/console-dialogues" / doc)) << doc;
 
 	auto o = proc::run((root / "bin/pay_advice").string(), "");
 	EXPECT_EQ(o.out, "Use Credit Card");
@@ -77,28 +82,77 @@ TEST(Install, ManualPagesRenderWithoutWarnings)
 	}
 }
 
+// The Debian package that cpack makes from this build tree, unpacked.
+struct Package {
+	Scratch work;
+	fs::path deb, root = work.path / "root";
+	Package()
+	{
+		auto o = tool(CPACK_PATH, {"-G", "DEB", "--config", std::string(BUILD_DIR) + "/CPackConfig.cmake", "-B",
+					   work.path.string()});
+		if (o.exit_code != 0)
+			throw std::runtime_error("cpack failed: " + o.out + o.err);
+		for (const auto &e : fs::directory_iterator(work.path))
+			if (e.path().extension() == ".deb")
+				deb = e.path();
+		if (deb.empty())
+			throw std::runtime_error("cpack made no .deb in " + work.path.string());
+		o = tool("dpkg-deb", {"-x", deb.string(), root.string()});
+		if (o.exit_code != 0)
+			throw std::runtime_error("dpkg-deb -x failed: " + o.err);
+	}
+};
+
 TEST(Install, DebianPackageHoldsEverything)
 {
-	Scratch work;
-	auto o = tool(CPACK_PATH, {"-G", "DEB", "--config", std::string(BUILD_DIR) + "/CPackConfig.cmake", "-B",
-				   work.path.string()});
-	ASSERT_EQ(o.exit_code, 0) << o.out << o.err;
-	fs::path deb;
-	for (const auto &e : fs::directory_iterator(work.path))
-		if (e.path().extension() == ".deb")
-			deb = e.path();
-	ASSERT_FALSE(deb.empty()) << "no .deb in " << work.path;
-
-	o = tool("dpkg-deb", {"-f", deb.string(), "Package", "Maintainer", "Description"});
+	const Package package;
+	const auto o = tool("dpkg-deb", {"-f", package.deb.string(), "Package", "Maintainer", "Depends", "Description"});
 	EXPECT_EQ(o.exit_code, 0);
 	EXPECT_NE(o.out.find("Package: console-dialogues"), std::string::npos) << o.out;
 	EXPECT_NE(o.out.find("Maintainer: "), std::string::npos) << o.out;
 	EXPECT_NE(o.out.find(" calc_ladder and calc_switch"), std::string::npos) << o.out;
-
-	const auto root = work.path / "root";
-	o = tool("dpkg-deb", {"-x", deb.string(), root.string()});
-	ASSERT_EQ(o.exit_code, 0) << o.err;
-	expect_complete_tree(root / "usr");
+	if (!STATIC_PROGRAMS) { // then the package follows the system's runtimes
+		EXPECT_NE(o.out.find("libstdc++6"), std::string::npos) << o.out;
+	}
+	expect_complete_tree(package.root / "usr");
 }
+
+#if LINT_PACKAGE
+bool installed(const std::string &program)
+{
+	std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+	for (std::size_t at = 0, end; at <= path.size(); at = end + 1) {
+		end = std::min(path.find(':', at), path.size());
+		if (access((path.substr(at, end - at) + "/" + program).c_str(), X_OK) == 0)
+			return true;
+	}
+	return false;
+}
+
+TEST(Install, DebianPackagePassesLintian)
+{
+	if (!installed("lintian"))
+		GTEST_SKIP() << "lintian is not installed";
+	const Package package;
+	const auto o = tool("lintian", {"--fail-on", "error,warning", package.deb.string()});
+	EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
+	EXPECT_EQ(o.out.find("E: "), std::string::npos) << o.out;
+	EXPECT_EQ(o.out.find("W: "), std::string::npos) << o.out;
+}
+
+TEST(Install, PackagedProgramsPassHardeningCheck)
+{
+	if (!installed("hardening-check"))
+		GTEST_SKIP() << "hardening-check (devscripts) is not installed";
+	const Package package;
+	// Control-flow protection cannot show here: the C start files that every
+	// program is linked with carry no IBT or SHSTK note.
+	std::vector<std::string> args = {"--nocfprotection"};
+	for (const auto &p : all_programs)
+		args.push_back((package.root / "usr/bin" / p.name).string());
+	const auto o = tool("hardening-check", args);
+	EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
+}
+#endif
 
 } // namespace
