@@ -3,7 +3,9 @@
 // Start-up: each program runs one typical dialogue, taking turns with an empty
 // C program built by `cc -O2`, the floor that any process here pays. Reported
 // are the median wall times and, where valgrind is installed, instruction
-// counts, each as a ratio to the empty program.
+// counts, each as a ratio to the empty program. Given another build tree
+// (`bench DIR`, such as the package preset's), its programs are measured
+// beside these, so that the cost of each way of linking shows.
 //
 // Scale: the calculator is fed 10,000 and then 100,000 passes through a pipe;
 // reported are the time per pass and the peak resident memory.
@@ -20,6 +22,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/personality.h>
 #include <sys/ptrace.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -107,6 +110,10 @@ Scaled scale_run(const std::string &input)
 	const pid_t pid = fork();
 	if (pid == 0) {
 		ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+		// With the address space laid out alike in every run, the peak
+		// memory of two runs differs only if the program's own use does:
+		// a randomly placed image changes which pages of it are read in.
+		personality(ADDR_NO_RANDOMIZE);
 		std::signal(SIGPIPE, SIG_DFL);
 		dup2(in[0], 0);
 		dup2(open("/dev/null", O_WRONLY), 1);
@@ -143,7 +150,7 @@ Scaled scale_run(const std::string &input)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
 	const fs::path dir = fs::temp_directory_path() / ("bench-" + std::to_string(getpid()));
 	fs::create_directories(dir);
@@ -163,27 +170,46 @@ int main()
 		{"proverb_reply", PROVERB_REPLY_PATH, "9\n"},
 		{"pay_advice", PAY_ADVICE_PATH, ""},
 	};
+	// The other build tree holds each program at the same place under it.
+	const fs::path other = argc > 1 ? argv[1] : "";
+	auto other_path = [&](const char *path) {
+		return (other / fs::path(path).parent_path().filename() / fs::path(path).filename()).string();
+	};
+	const bool compare = !other.empty() && access(other_path(CALC_LADDER_PATH).c_str(), X_OK) == 0;
+
 	bool met = true;
 	std::printf("machine: %s\n\n", machine().c_str());
 	std::printf("start-up and a typical run, median of %d runs taken in turn with the empty C program\n", rounds);
-	std::printf("%-14s %10s %10s %8s %14s %8s\n", "program", "wall ms", "empty ms", "ratio", "instructions",
-		    "ratio");
+	std::printf("%-14s %-14s %10s %10s %8s %14s %8s\n", "program", "build tree", "wall ms", "empty ms", "ratio",
+		    "instructions", "ratio");
 	const long long empty_instr = instructions(empty, "");
 	for (const auto &s : subjects) {
-		std::vector<double> mine, floor;
-		proc::run(s.path, s.input); // warm the page cache
+		const std::string paths[] = {s.path, compare ? other_path(s.path) : ""};
+		std::vector<double> floor, mine[2];
+		for (const auto &path : paths)
+			if (!path.empty())
+				proc::run(path, s.input); // warm the page cache
 		for (int i = 0; i < rounds; i++) {
 			floor.push_back(ms(proc::run(empty, s.input).wall));
-			mine.push_back(ms(proc::run(s.path, s.input).wall));
+			for (int k = 0; k < 2; k++)
+				if (!paths[k].empty())
+					mine[k].push_back(ms(proc::run(paths[k], s.input).wall));
 		}
-		const double wall = median(mine) / median(floor);
-		const long long instr = instructions(s.path, s.input);
-		const double instr_ratio = empty_instr ? static_cast<double>(instr) / static_cast<double>(empty_instr) : 0;
-		std::printf("%-14s %10.3f %10.3f %8.2f %14lld %8.2f\n", s.name, median(mine), median(floor), wall, instr,
-			    instr_ratio);
-		met = met && wall <= 1.1 && (!empty_instr || instr_ratio <= 1.0);
+		for (int k = 0; k < 2; k++) {
+			if (paths[k].empty())
+				continue;
+			const double wall = median(mine[k]) / median(floor);
+			const long long instr = instructions(paths[k], s.input);
+			const double instr_ratio =
+				empty_instr ? static_cast<double>(instr) / static_cast<double>(empty_instr) : 0;
+			const auto tree = fs::path(paths[k]).parent_path().parent_path().filename();
+			std::printf("%-14s %-14s %10.3f %10.3f %8.2f %14lld %8.2f\n", k ? "" : s.name, tree.c_str(),
+				    median(mine[k]), median(floor), wall, instr, instr_ratio);
+			if (k == 0) // the goals are this build's
+				met = met && wall <= 1.1 && (!empty_instr || instr_ratio <= 1.0);
+		}
 	}
-	std::printf("%-14s %10s %10s %8s %14lld\n", "empty C", "", "", "", empty_instr);
+	std::printf("%-14s %-14s %10s %10s %8s %14lld\n", "empty C", "", "", "", "", empty_instr);
 	if (!empty_instr)
 		std::printf("(valgrind not found: no instruction counts)\n");
 
@@ -203,8 +229,7 @@ int main()
 		wall[k] = median(walls);
 		std::printf("%-8d %10.1f %14.3f %14ld\n", n, wall[k], wall[k] * 1000 / n, rss[k]);
 	}
-	// Address-space randomisation moves the stack and heap by a page or so
-	// from run to run; growth with the input would show as far more.
+	// A page or so of slack; growth with the input would show as far more.
 	const bool same_peak = std::abs(rss[1] - rss[0]) <= 16;
 	std::printf("100,000 passes take %.2f times 10,000; peak memory %s\n", wall[1] / wall[0],
 		    same_peak ? "the same (within 16 KiB)" : "differs");
