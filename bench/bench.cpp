@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and scaling benchmark for the five programs.
 //
 // Start-up: each program runs one typical dialogue, taking turns with an empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // calc_switch: a menu calculator over 32-bit integers. Each pass asks for two
 // numbers and a menu entry and writes the answer, until entry 6 is chosen.
 // The entry is dispatched by one switch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // grade_report: asks for a student's first name, last name, ID and point
 // score, and writes the record back with a letter grade.
 #include <cctype>

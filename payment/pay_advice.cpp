@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pay_advice: compares two fixed amounts and advises paying by cash when the
 // first is the larger, by credit card otherwise. It reads nothing.
 #include <cerrno>

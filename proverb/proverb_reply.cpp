@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // proverb_reply: asks for a number from 1 to 9 and answers it with a proverb,
 // a reproach, or nothing at all.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both calculators, run as processes: every case runs against each of them,
 // since they must write the same bytes for every input.
 #include "process.hpp"

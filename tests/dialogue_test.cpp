@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Live dialogues, on a pseudo-terminal as a person meets them and over pipes as
 // a driving program does. Each answer is sent only once its prompt has shown,
 // so a prompt left in a buffer while the program waits fails the test.

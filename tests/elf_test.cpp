@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every built program carries the hardening its build asks for, read off its
 // ELF headers: position-independent, relocations read-only after start and
 // bound at once; and a program with arrays on its stack checks a canary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // grade_report, run as a process.
 #include "process.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Installing, the manual pages and the Debian package, checked the way a user
 // meets them: installed programs run, pages render, the package unpacks.
 #include "process.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pay_advice, run as a process.
 #include "process.hpp"
 

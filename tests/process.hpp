@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a built program as its own process, the way its users meet it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five programs, by name and built path.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // proverb_reply, run as a process.
 #include "process.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds every program a few hundred generated inputs: numbers at and beyond
 // the int range, signs, words, punctuation, white space of every kind, raw
 // bytes, one very long line and empty input. Each run must end by itself, not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every program must tell a failed read from the end of its input, and must
 // notice when its standard output cannot be written, down to the last write
 // before it exits; it says so with status 1 and never reports lost input or
