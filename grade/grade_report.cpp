@@ -12,7 +12,8 @@ int main()
 	const char *const name = "grade_report";
 	char firstname[20], lastname[20], student_id[9];
 	int point = 0;
-	const char *const prompt[] = {"Enter Firstname : ", "Enter Lastname : ", "Enter Student ID : ", "Enter point : "};
+	const char *const prompt[] = {
+		"Enter Firstname : ", "Enter Lastname : ", "Enter Student ID : ", "Enter point : "};
 	const char *const field[] = {"first name", "last name", "student ID"};
 	const int limit[] = {19, 19, 8};
 
@@ -50,7 +51,8 @@ int main()
 			return 1;
 		}
 		if (step < 3 && std::cin.peek() != EOF && !std::isspace(std::cin.peek())) {
-			std::cerr << name << ": " << field[step] << " is longer than " << limit[step] << " characters\n";
+			std::cerr << name << ": " << field[step] << " is longer than " << limit[step]
+				  << " characters\n";
 			return 1;
 		}
 	}

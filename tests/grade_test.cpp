@@ -27,10 +27,23 @@ TEST(GradeReport, GradesEveryPoint)
 		const char *point, *written;
 		char grade;
 	} cases[] = {
-		{"90", "90", 'A'}, {"89", "89", 'B'}, {"80", "80", 'B'}, {"79", "79", 'C'}, {"70", "70", 'C'},
-		{"69", "69", 'D'}, {"60", "60", 'D'}, {"59", "59", 'F'}, {"100", "100", 'A'}, {"150", "150", 'A'},
-		{"0", "0", 'F'}, {"-5", "-5", 'F'}, {"2147483647", "2147483647", 'A'},
-		{"-2147483648", "-2147483648", 'F'}, {"+90", "90", 'A'}, {"085", "85", 'B'}, {"85.9", "85", 'B'},
+		{"90", "90", 'A'},
+		{"89", "89", 'B'},
+		{"80", "80", 'B'},
+		{"79", "79", 'C'},
+		{"70", "70", 'C'},
+		{"69", "69", 'D'},
+		{"60", "60", 'D'},
+		{"59", "59", 'F'},
+		{"100", "100", 'A'},
+		{"150", "150", 'A'},
+		{"0", "0", 'F'},
+		{"-5", "-5", 'F'},
+		{"2147483647", "2147483647", 'A'},
+		{"-2147483648", "-2147483648", 'F'},
+		{"+90", "90", 'A'},
+		{"085", "85", 'B'},
+		{"85.9", "85", 'B'},
 		{"-0", "0", 'F'},
 	};
 	for (const auto &c : cases) {
@@ -73,14 +86,14 @@ TEST(GradeReport, RefusesWhatItCannotRecord)
 		std::string input, out;
 		const char *err;
 	} cases[] = {
-		{"first name of 20", "abcdefghijklmnopqrst b c 1\n", "Enter Firstname : ",
-		 "grade_report: first name is longer than 19 characters\n"},
-		{"last name of 20", "a ABCDEFGHIJKLMNOPQRST c 1\n", "Enter Firstname : Enter Lastname : ",
-		 "grade_report: last name is longer than 19 characters\n"},
+		{"first name of 20", "abcdefghijklmnopqrst b c 1\n",
+		 "Enter Firstname : ", "grade_report: first name is longer than 19 characters\n"},
+		{"last name of 20", "a ABCDEFGHIJKLMNOPQRST c 1\n",
+		 "Enter Firstname : Enter Lastname : ", "grade_report: last name is longer than 19 characters\n"},
 		{"ID of 9", "a b 123456789 1\n", "Enter Firstname : Enter Lastname : Enter Student ID : ",
 		 "grade_report: student ID is longer than 8 characters\n"},
-		{"very long word", std::string(100000, 'x') + " b c 1\n", "Enter Firstname : ",
-		 "grade_report: first name is longer than 19 characters\n"},
+		{"very long word", std::string(100000, 'x') + " b c 1\n",
+		 "Enter Firstname : ", "grade_report: first name is longer than 19 characters\n"},
 		{"word for point", "a b c ninety\n", prompts,
 		 "grade_report: point is not a whole number from -2147483648 to 2147483647\n"},
 		{"lone sign", "a b c -\n", prompts,
@@ -90,10 +103,10 @@ TEST(GradeReport, RefusesWhatItCannotRecord)
 		{"point below the range", "a b c -2147483649\n", prompts,
 		 "grade_report: point is not a whole number from -2147483648 to 2147483647\n"},
 		{"no input", "", "Enter Firstname : ", "grade_report: input ended before the record was complete\n"},
-		{"only white space", " \n\t\n", "Enter Firstname : ",
-		 "grade_report: input ended before the record was complete\n"},
-		{"ends after a name", "a", "Enter Firstname : Enter Lastname : ",
-		 "grade_report: input ended before the record was complete\n"},
+		{"only white space", " \n\t\n",
+		 "Enter Firstname : ", "grade_report: input ended before the record was complete\n"},
+		{"ends after a name", "a",
+		 "Enter Firstname : Enter Lastname : ", "grade_report: input ended before the record was complete\n"},
 		{"ends before the point", "a b c\n", prompts,
 		 "grade_report: input ended before the record was complete\n"},
 	};

@@ -74,8 +74,8 @@ TEST(Install, PutsProgramsAndPagesUnderThePrefix)
 TEST(Install, ManualPagesRenderWithoutWarnings)
 {
 	// calc_switch.1 is a link to calc_ladder.1, made in the build tree.
-	for (const char *page : {"calc/calc_ladder.1", "grade/grade_report.1", "proverb/proverb_reply.1",
-				 "payment/pay_advice.1"}) {
+	for (const char *page :
+	     {"calc/calc_ladder.1", "grade/grade_report.1", "proverb/proverb_reply.1", "payment/pay_advice.1"}) {
 		SCOPED_TRACE(page);
 		const auto o = tool("groff", {"-t", "-man", "-ww", "-z", std::string(SOURCE_DIR) + "/" + page});
 		EXPECT_EQ(o.exit_code, 0);
@@ -107,7 +107,8 @@ struct Package {
 TEST(Install, DebianPackageHoldsEverything)
 {
 	const Package package;
-	const auto o = tool("dpkg-deb", {"-f", package.deb.string(), "Package", "Maintainer", "Depends", "Description"});
+	const auto o =
+		tool("dpkg-deb", {"-f", package.deb.string(), "Package", "Maintainer", "Depends", "Description"});
 	EXPECT_EQ(o.exit_code, 0);
 	EXPECT_NE(o.out.find("Package: console-dialogues"), std::string::npos) << o.out;
 	EXPECT_NE(o.out.find("Maintainer: "), std::string::npos) << o.out;

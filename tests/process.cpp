@@ -19,10 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void fail(const char *what)
-{
-	throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
-}
+[[noreturn]] void fail(const char *what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
 
 int millis_left(Clock::time_point until)
 {
@@ -115,7 +112,8 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 		else if (options.output == Output::Closed)
 			close(1);
 		else if (const int sink = options.output == Output::File
-						  ? open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
+						  ? open(options.output_file.c_str(),
+							 O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
 						  : open(options.output == Output::Full ? "/dev/full" : "/dev/null",
 							 O_WRONLY | O_CLOEXEC);
 			 sink >= 0)
@@ -145,7 +143,8 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 	int sources[2] = {out[0], err[0]};
 	std::string *sinks[2] = {&o.out, &o.err};
 	while ((sources[0] >= 0 || sources[1] >= 0) && Clock::now() < until) {
-		pollfd fds[3] = {{sources[0], POLLIN, 0}, {sources[1], POLLIN, 0},
+		pollfd fds[3] = {{sources[0], POLLIN, 0},
+				 {sources[1], POLLIN, 0},
 				 {sent < input.size() ? to_child : -1, POLLOUT, 0}};
 		if (poll(fds, 3, millis_left(until)) < 0 && errno != EINTR)
 			fail("poll");

@@ -19,19 +19,19 @@ enum class Input { Pipe, Closed, Directory };
 enum class Output { Pipe, Closed, Full, Null, File };
 
 struct Options {
-	std::vector<std::string> args;     // argv[1..]
+	std::vector<std::string> args; // argv[1..]
 	Input input = Input::Pipe;
 	Output output = Output::Pipe;
 	std::string output_file;
-	long long file_size_limit = -1;    // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
-	bool hold_stdin_open = false;      // keep stdin open until the child ends
+	long long file_size_limit = -1; // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
+	bool hold_stdin_open = false;	// keep stdin open until the child ends
 	std::chrono::milliseconds deadline = 20s;
 };
 
 struct Outcome {
 	std::string out, err;
-	int exit_code = -1;  // -1 unless the child exited normally
-	int signal = 0;      // the signal that ended it, if any
+	int exit_code = -1; // -1 unless the child exited normally
+	int signal = 0;	    // the signal that ended it, if any
 	bool timed_out = false;
 	std::chrono::nanoseconds wall{}; // from start to exit
 };

@@ -10,6 +10,6 @@ struct Program {
 inline void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
 
 inline constexpr Program all_programs[] = {
-	{"calc_ladder", CALC_LADDER_PATH},   {"calc_switch", CALC_SWITCH_PATH}, {"grade_report", GRADE_REPORT_PATH},
+	{"calc_ladder", CALC_LADDER_PATH},     {"calc_switch", CALC_SWITCH_PATH}, {"grade_report", GRADE_REPORT_PATH},
 	{"proverb_reply", PROVERB_REPLY_PATH}, {"pay_advice", PAY_ADVICE_PATH},
 };

@@ -22,17 +22,39 @@ TEST(ProverbReply, AnswersEachNumber)
 		const char *input;
 		std::string reply;
 	} cases[] = {
-		{"1\n", stitch}, {"2\n", ""}, {"3\n", reproach}, {"4\n", reproach}, {"5\n", reproach},
-		{"6\n", ""}, {"7\n", reproach}, {"8\n", reproach}, {"9\n", handsome}, {"0\n", reproach},
-		{"10\n", reproach}, {"-1\n", reproach}, {"-9\n", reproach},
-		{"2147483647\n", reproach}, {"-2147483648\n", reproach},
+		{"1\n", stitch},
+		{"2\n", ""},
+		{"3\n", reproach},
+		{"4\n", reproach},
+		{"5\n", reproach},
+		{"6\n", ""},
+		{"7\n", reproach},
+		{"8\n", reproach},
+		{"9\n", handsome},
+		{"0\n", reproach},
+		{"10\n", reproach},
+		{"-1\n", reproach},
+		{"-9\n", reproach},
+		{"2147483647\n", reproach},
+		{"-2147483648\n", reproach},
 		// Beyond the range: no case of its own, so the reproach.
-		{"2147483648\n", reproach}, {"-2147483649\n", reproach}, {"4294967297\n", reproach},
+		{"2147483648\n", reproach},
+		{"-2147483649\n", reproach},
+		{"4294967297\n", reproach},
 		{"99999999999999999999999999\n", reproach},
 		// Token input: white space skipped, signs and leading zeros, only the leading integer.
-		{"   9\n", handsome}, {"\n\n\t\n9\n", handsome}, {"9\r\n", handsome}, {"9", handsome},
-		{"+1\n", stitch}, {"+2\n", ""}, {"+5\n", reproach}, {"09\n", handsome}, {"011\n", reproach},
-		{"1.9\n", stitch}, {"2x\n", ""}, {"9 1\n", handsome},
+		{"   9\n", handsome},
+		{"\n\n\t\n9\n", handsome},
+		{"9\r\n", handsome},
+		{"9", handsome},
+		{"+1\n", stitch},
+		{"+2\n", ""},
+		{"+5\n", reproach},
+		{"09\n", handsome},
+		{"011\n", reproach},
+		{"1.9\n", stitch},
+		{"2x\n", ""},
+		{"9 1\n", handsome},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(testing::Message() << "input: \"" << c.input << '"');

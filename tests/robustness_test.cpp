@@ -31,9 +31,13 @@ std::string generate(std::mt19937 &rng, int index)
 	auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
 	if (index == 0)
 		return "";
-	const char *const fixed[] = {"2147483647", "-2147483648", "2147483648", "-2147483649", "4294967296",
-				     "99999999999999999999999", "+", "-", "+-1", "--5", "0", "6", "1.5", ".5",
-				     "007", "1e9", "0x1F", "6x", "Alpha", "S1234567", "abcdefghijklmnopqrst"};
+	const char *const fixed[] = {"2147483647",  "-2147483648", "2147483648",
+				     "-2147483649", "4294967296",  "99999999999999999999999",
+				     "+",	    "-",	   "+-1",
+				     "--5",	    "0",	   "6",
+				     "1.5",	    ".5",	   "007",
+				     "1e9",	    "0x1F",	   "6x",
+				     "Alpha",	    "S1234567",	   "abcdefghijklmnopqrst"};
 	const char *const blanks[] = {" ", "\t", "\n", "\r\n", "\n\n", "  \t ", "\v", "\f", ""};
 	std::string s;
 	const std::size_t pieces = index == 1 ? 40000 : pick(40);
@@ -103,9 +107,10 @@ TEST_P(Robustness, EndsCleanlyOnGeneratedInput)
 		const bool message_ok = o.err.empty() || (o.err.rfind(std::string(program.name) + ": ", 0) == 0 &&
 							  line_end == o.err.size() - 1);
 		if (o.timed_out || o.signal != 0 || (o.exit_code != 0 && o.exit_code != 1) || !message_ok)
-			ADD_FAILURE() << program.name << " failed on ROBUSTNESS_SEED=" << seed << " ROBUSTNESS_CASE=" << i
-				      << (o.timed_out ? ": timed out" : "") << "\n  exit " << o.exit_code << ", signal "
-				      << o.signal << "\n  input: \"" << escaped(input) << "\"\n  stderr: " << o.err;
+			ADD_FAILURE() << program.name << " failed on ROBUSTNESS_SEED=" << seed
+				      << " ROBUSTNESS_CASE=" << i << (o.timed_out ? ": timed out" : "") << "\n  exit "
+				      << o.exit_code << ", signal " << o.signal << "\n  input: \"" << escaped(input)
+				      << "\"\n  stderr: " << o.err;
 	}
 }
 

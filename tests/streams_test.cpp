@@ -75,8 +75,8 @@ TEST(UnwritableOutput, TheLastWriteIsCheckedToo)
 		const std::string full = proc::run(p.path, p.input).out;
 		ASSERT_GT(full.size(), 3u) << p.name;
 		for (const std::size_t room : {full.size() - 3, full.size()}) {
-			SCOPED_TRACE(testing::Message() << p.name << ", room for " << room << " of " << full.size()
-							<< " bytes");
+			SCOPED_TRACE(testing::Message()
+				     << p.name << ", room for " << room << " of " << full.size() << " bytes");
 			proc::Options options;
 			options.output = proc::Output::File;
 			options.output_file = file.string();
