@@ -115,7 +115,8 @@ Scaled scale_run(const std::string &input)
 		// memory of two runs differs only if the program's own use does:
 		// a randomly placed image changes which pages of it are read in.
 		personality(ADDR_NO_RANDOMIZE);
-		std::signal(SIGPIPE, SIG_DFL);
+		if (std::signal(SIGPIPE, SIG_DFL) == SIG_ERR)
+			_exit(127);
 		dup2(in[0], 0);
 		dup2(open("/dev/null", O_WRONLY), 1);
 		execl(CALC_LADDER_PATH, "calc_ladder", nullptr);
@@ -144,7 +145,10 @@ Scaled scale_run(const std::string &input)
 					peak = std::stol(line.substr(6));
 			pass_on = 0;
 		}
-		ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(static_cast<std::uintptr_t>(pass_on)));
+		// ptrace takes the signal to pass on in its data pointer.
+		// NOLINTNEXTLINE(performance-no-int-to-ptr)
+		void *const data = reinterpret_cast<void *>(static_cast<std::uintptr_t>(pass_on));
+		ptrace(PTRACE_CONT, pid, nullptr, data);
 	}
 	return {ms(std::chrono::steady_clock::now() - start), peak};
 }
@@ -152,7 +156,7 @@ Scaled scale_run(const std::string &input)
 } // namespace
 
 int main(int argc, char **argv)
-{
+try {
 	const fs::path dir = fs::temp_directory_path() / ("bench-" + std::to_string(getpid()));
 	fs::create_directories(dir);
 	std::ofstream(dir / "empty.c") << "int main(void) { return 0; }\n";
@@ -241,4 +245,7 @@ int main(int argc, char **argv)
 		    met ? "met" : "MISSED");
 	fs::remove_all(dir);
 	return 0;
+} catch (const std::exception &e) {
+	std::cerr << "bench: " << e.what() << '\n';
+	return 1;
 }

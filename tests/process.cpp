@@ -71,8 +71,8 @@ void reap(pid_t pid, Clock::time_point until, Outcome &o)
 // In a forked child: run `program`, or end with status 127 if it cannot.
 [[noreturn]] void exec_child(const std::string &program, std::vector<char *> &argv)
 {
-	std::signal(SIGPIPE, SIG_DFL);
-	execvp(program.c_str(), argv.data());
+	if (std::signal(SIGPIPE, SIG_DFL) != SIG_ERR)
+		execvp(program.c_str(), argv.data());
 	_exit(127);
 }
 
@@ -80,7 +80,8 @@ void ignore_sigpipe()
 {
 	// A child that ends without reading all of its input must not take the
 	// test down with it; the child itself gets the default back before exec.
-	std::signal(SIGPIPE, SIG_IGN);
+	if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR)
+		fail("signal");
 }
 
 } // namespace
@@ -123,8 +124,8 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 			// killing the program; an ignored signal stays ignored across exec.
 			const auto limit = static_cast<rlim_t>(options.file_size_limit);
 			const rlimit r{limit, limit};
-			setrlimit(RLIMIT_FSIZE, &r);
-			std::signal(SIGXFSZ, SIG_IGN);
+			if (setrlimit(RLIMIT_FSIZE, &r) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR)
+				_exit(127);
 		}
 		exec_child(program, argv);
 	}
