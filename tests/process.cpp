@@ -107,7 +107,10 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 			close(0);
 		else if (const int dir = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0)
 			dup2(dir, 0);
-		dup2(err[1], 2);
+		if (!options.discard_errors)
+			dup2(err[1], 2);
+		else if (const int null = open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0)
+			dup2(null, 2);
 		if (options.output == Output::Pipe)
 			dup2(out[1], 1);
 		else if (options.output == Output::Closed)

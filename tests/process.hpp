@@ -25,6 +25,7 @@ struct Options {
 	std::string output_file;
 	long long file_size_limit = -1; // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
 	bool hold_stdin_open = false;	// keep stdin open until the child ends
+	bool discard_errors = false;	// stderr to /dev/null, not collected
 	std::chrono::milliseconds deadline = 20s;
 };
 

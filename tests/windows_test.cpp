@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+// The Windows build's programs, run under wine, must write what this build's
+// programs write, byte for byte, but with "\r\n" for every line end on
+// standard output and standard error; what is fed in may end its lines
+// either way. Also: each .exe needs nothing beyond what Windows itself has.
+#include "process.hpp"
+#include "programs.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string crlf(const std::string &text)
+{
+	std::string out;
+	for (const char c : text)
+		c == '\n' ? out += "\r\n" : out += c;
+	return out;
+}
+
+// The .exe of a program: in the Windows build, at the same place under it.
+std::string exe(const Program &p)
+{
+	return (fs::path(WINDOWS_BUILD_DIR) / fs::path(p.path).parent_path().filename() / p.name).string() + ".exe";
+}
+
+std::string find_wine()
+{
+	if (const char *wine = std::getenv("WINE"))
+		return wine;
+	if (access("/usr/lib/wine/wine64", X_OK) == 0) // Debian's, off the PATH
+		return "/usr/lib/wine/wine64";
+	const char *path = std::getenv("PATH");
+	for (const char *name : {"wine64", "wine"})
+		for (std::string_view dirs = path ? path : ""; !dirs.empty();) {
+			const auto end = std::min(dirs.find(':'), dirs.size());
+			const auto candidate = fs::path(dirs.substr(0, end)) / name;
+			if (access(candidate.c_str(), X_OK) == 0)
+				return candidate.string();
+			dirs.remove_prefix(std::min(end + 1, dirs.size()));
+		}
+	return "";
+}
+
+// wine and a scratch prefix for the whole run: starting wine in a new prefix
+// takes seconds, each program afterwards a fraction of one.
+class Wine : public testing::Environment {
+public:
+	static inline std::string wine, missing;
+
+	void SetUp() override
+	{
+		wine = find_wine();
+		if (wine.empty())
+			missing = "wine is not installed (Debian: wine64)";
+		for (const auto &p : all_programs)
+			if (access(exe(p).c_str(), X_OK) != 0)
+				missing = exe(p) + " is not built (cmake --workflow --preset windows)";
+		if (!missing.empty())
+			return;
+		std::string dir = (fs::temp_directory_path() / "wine-XXXXXX").string();
+		if (!mkdtemp(dir.data())) {
+			missing = "no scratch directory for the wine prefix";
+			return;
+		}
+		prefix_ = dir;
+		setenv("WINEPREFIX", prefix_.c_str(), 1);
+		setenv("WINEDEBUG", "-all", 1);
+		setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1); // no Mono or Gecko to install
+		unsetenv("DISPLAY");
+		unsetenv("WAYLAND_DISPLAY");
+		// A wine server that stays up between the programs spares each
+		// of them a start of its own, which takes seconds.
+		for (const char *name : {"wineserver64", "wineserver"})
+			if (const auto path = fs::path(wine).parent_path() / name; access(path.c_str(), X_OK) == 0) {
+				server_ = path.string();
+				break;
+			}
+		if (server_.empty())
+			server_ = "wineserver";
+		// The server and the programs that wineboot starts stay up and
+		// hold on to their standard output and error, so those go nowhere.
+		proc::Options options;
+		options.output = proc::Output::Null;
+		options.discard_errors = true;
+		options.args = {"-p"};
+		if (proc::run(server_, "", options).exit_code != 0)
+			missing = "the wine server (" + server_ + " -p) did not start";
+		options.args = {"wineboot", "--init"};
+		options.deadline = 300s;
+		if (missing.empty() && proc::run(wine, "", options).exit_code != 0)
+			missing = "wine could not set up its prefix (wineboot --init)";
+	}
+
+	void TearDown() override
+	{
+		if (prefix_.empty())
+			return;
+		proc::Options options;
+		options.output = proc::Output::Null;
+		options.discard_errors = true;
+		options.args = {"-k"};
+		options.deadline = 60s;
+		proc::run(server_, "", options);
+		std::error_code ignored;
+		fs::remove_all(prefix_, ignored);
+	}
+
+private:
+	std::string prefix_, server_;
+};
+
+const auto *const wine_env = testing::AddGlobalTestEnvironment(new Wine);
+
+// Without wine or the Windows build there is nothing to run; in CI, whose
+// script installs and builds both, that is a failure.
+#define REQUIRE_WINE()                                                                                                 \
+	do {                                                                                                           \
+		if (!Wine::missing.empty()) {                                                                          \
+			if (std::getenv("CI"))                                                                         \
+				FAIL() << Wine::missing;                                                               \
+			GTEST_SKIP() << Wine::missing;                                                                 \
+		}                                                                                                      \
+	} while (false)
+
+struct Case {
+	const char *name;
+	const Program &program;
+	std::string input; // with "\n" line ends; fed to Windows both ways
+};
+void PrintTo(const Case &c, std::ostream *os) { *os << c.program.name << ' ' << c.name; }
+
+const Program &calc_ladder = all_programs[0], &calc_switch = all_programs[1], &grade_report = all_programs[2],
+	      &proverb_reply = all_programs[3], &pay_advice = all_programs[4];
+
+const Case cases[] = {
+	{"worked example", calc_ladder, "7\n2\n4\n1\n1\n6\n"},
+	{"worked example", calc_switch, "7\n2\n4\n1\n1\n6\n"},
+	{"zero divisor", calc_ladder, "7\n0\n4\n7\n0\n5\n1\n1\n6\n"},
+	{"zero divisor", calc_switch, "7\n0\n4\n7\n0\n5\n1\n1\n6\n"},
+	{"bad numbers", calc_ladder, "x\n99999999999\n1\n1\n9\n1\n1\nz\n1\n1\n6\n"},
+	{"bad numbers", calc_switch, "x\n99999999999\n1\n1\n9\n1\n1\nz\n1\n1\n6\n"},
+	{"wrapping arithmetic", calc_switch, "2147483647 1 1 -2147483648 -1 4 -7 2 5 1 1 6\n"},
+	{"end of input", calc_ladder, "7\n2\n"},
+	{"end of input", calc_switch, "7\n2\n4\n"},
+	{"answers typed ahead", calc_ladder, "7 2 4 1 1 6\n"},
+	{"worked example", grade_report, "Alpha\nOmega\nS1234567\n85\n"},
+	{"answers typed ahead", grade_report, "Alpha Omega S1234567 59\n"},
+	{"names at their limits", grade_report, "abcdefghijklmnopqrs ABCDEFGHIJKLMNOPQRS 12345678 90\n"},
+	{"name too long", grade_report, "abcdefghijklmnopqrst b c 1\n"},
+	{"bad number", grade_report, "a b c x\n"},
+	{"number out of range", grade_report, "a b c 2147483648\n"},
+	{"end of input", grade_report, "Alpha\nOmega\n"},
+	{"a proverb", proverb_reply, "1\n"},
+	{"the other proverb", proverb_reply, "9\n"},
+	{"no reply", proverb_reply, "2\n"},
+	{"the reproach", proverb_reply, "5\n"},
+	{"bad number", proverb_reply, "x\n"},
+	{"end of input", proverb_reply, ""},
+	{"advice", pay_advice, ""},
+};
+
+class UnderWine : public testing::TestWithParam<std::tuple<Case, bool>> {};
+
+TEST_P(UnderWine, WritesWhatLinuxWritesWithWindowsLineEnds)
+{
+	REQUIRE_WINE();
+	const auto &[c, fed_crlf] = GetParam();
+	const auto native = proc::run(c.program.path, c.input);
+	ASSERT_FALSE(native.timed_out);
+	proc::Options options;
+	options.args = {exe(c.program)};
+	options.deadline = 60s;
+	const auto windows = proc::run(Wine::wine, fed_crlf ? crlf(c.input) : c.input, options);
+	ASSERT_FALSE(windows.timed_out);
+	EXPECT_EQ(windows.out, crlf(native.out));
+	EXPECT_EQ(windows.err, crlf(native.err));
+	EXPECT_EQ(windows.exit_code, native.exit_code);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, UnderWine, testing::Combine(testing::ValuesIn(cases), testing::Bool()),
+			 [](const auto &i) {
+				 std::string name = std::string(std::get<0>(i.param).program.name) + "_" +
+						    std::get<0>(i.param).name +
+						    (std::get<1>(i.param) ? "_crlf" : "_lf");
+				 for (char &ch : name)
+					 if (!std::isalnum(static_cast<unsigned char>(ch)))
+						 ch = '_';
+				 return name;
+			 });
+
+// Linked statically, a program imports from Windows' own DLLs alone, so it
+// runs on a machine with nothing installed; and it asks for the address
+// space randomisation and non-executable data that Windows offers.
+class Exe : public testing::TestWithParam<Program> {};
+
+TEST_P(Exe, NeedsOnlyWindowsAndIsHardened)
+{
+	const std::string path = exe(GetParam());
+	if (access(path.c_str(), R_OK) != 0) {
+		if (std::getenv("CI"))
+			FAIL() << path << " is not built";
+		GTEST_SKIP() << path << " is not built (cmake --workflow --preset windows)";
+	}
+	proc::Options options;
+	options.args = {"-p", path};
+	const auto o = proc::run("x86_64-w64-mingw32-objdump", "", options);
+	ASSERT_EQ(o.exit_code, 0) << o.err;
+	std::vector<std::string> dlls;
+	for (std::size_t at = 0; (at = o.out.find("DLL Name: ", at)) != std::string::npos;) {
+		at += 10;
+		dlls.push_back(o.out.substr(at, o.out.find('\n', at) - at));
+	}
+	EXPECT_FALSE(dlls.empty()) << o.out;
+	for (const auto &dll : dlls)
+		EXPECT_TRUE(dll == "KERNEL32.dll" || dll == "msvcrt.dll" || dll == "ADVAPI32.dll") << dll;
+	for (const char *flag : {"DYNAMIC_BASE", "HIGH_ENTROPY_VA", "NX_COMPAT"})
+		EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Exe, testing::ValuesIn(all_programs),
+			 [](const auto &p) { return std::string(p.param.name); });
+
+} // namespace
