@@ -120,13 +120,14 @@ private:
 const auto *const wine_env = testing::AddGlobalTestEnvironment(new Wine);
 
 // Without wine or the Windows build there is nothing to run; in CI, whose
-// script installs and builds both, that is a failure.
-#define REQUIRE_WINE()                                                                                                 \
+// script installs and builds both, that is a failure. `missing` says what
+// is missing, or is empty.
+#define REQUIRE(missing)                                                                                               \
 	do {                                                                                                           \
-		if (!Wine::missing.empty()) {                                                                          \
+		if (const std::string why = (missing); !why.empty()) {                                                 \
 			if (std::getenv("CI"))                                                                         \
-				FAIL() << Wine::missing;                                                               \
-			GTEST_SKIP() << Wine::missing;                                                                 \
+				FAIL() << why;                                                                         \
+			GTEST_SKIP() << why;                                                                           \
 		}                                                                                                      \
 	} while (false)
 
@@ -171,7 +172,7 @@ class UnderWine : public testing::TestWithParam<std::tuple<Case, bool>> {};
 
 TEST_P(UnderWine, WritesWhatLinuxWritesWithWindowsLineEnds)
 {
-	REQUIRE_WINE();
+	REQUIRE(Wine::missing);
 	const auto &[c, fed_crlf] = GetParam();
 	const auto native = proc::run(c.program.path, c.input);
 	ASSERT_FALSE(native.timed_out);
@@ -204,11 +205,7 @@ class Exe : public testing::TestWithParam<Program> {};
 TEST_P(Exe, NeedsOnlyWindowsAndIsHardened)
 {
 	const std::string path = exe(GetParam());
-	if (access(path.c_str(), R_OK) != 0) {
-		if (std::getenv("CI"))
-			FAIL() << path << " is not built";
-		GTEST_SKIP() << path << " is not built (cmake --workflow --preset windows)";
-	}
+	REQUIRE(access(path.c_str(), R_OK) == 0 ? "" : path + " is not built (cmake --workflow --preset windows)");
 	proc::Options options;
 	options.args = {"-p", path};
 	const auto o = proc::run("x86_64-w64-mingw32-objdump", "", options);
