@@ -56,6 +56,8 @@ const Case cases[] = {
 	{"difference wraps", "-2147483648 1 2\n0 0 6\n", pass("Ans Num1 - Num2 = 2147483647") + bye},
 	{"product wraps", "2147483647 2 3\n65536 65536 3\n-2147483648 -1 3\n0 0 6\n",
 	 pass("Ans Num1 * Num2 = -2") + pass("Ans Num1 * Num2 = 0") + pass("Ans Num1 * Num2 = -2147483648") + bye},
+	{"divisor minus one", "5 -1 4\n5 -1 5\n0 0 6\n",
+	 pass("Ans Num1 / Num2 = -5") + pass("Ans Num1 % Num2 = 0") + bye},
 	{"smallest by minus one", "-2147483648 -1 4\n-2147483648 -1 5\n0 0 6\n",
 	 pass("Ans Num1 / Num2 = -2147483648") + pass("Ans Num1 % Num2 = 0") + bye},
 	{"extremes", "-2147483648 2147483647 1\n-2147483648 2147483647 4\n0 0 6\n",

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 const struct {
 	const char *name, *path, *input, *first_prompt;
 } programs[] = {
@@ -45,21 +47,34 @@ TEST(UnreadableInput, EveryReaderFailsWithTheReason)
 	}
 }
 
+// The first prompt already fails to be written, so a program must stop
+// there: not wait for input that nobody will send, and not report the end
+// of input in place of the write error.
 TEST(UnwritableOutput, EveryProgramFailsWithTheReason)
 {
 	const struct {
 		proc::Output output;
 		const char *reason;
 	} sinks[] = {{proc::Output::Full, "No space left on device"}, {proc::Output::Closed, "Bad file descriptor"}};
+	const struct {
+		const char *what;
+		bool answers, held_open;
+	} feeds[] = {{"answers given", true, false},
+		     {"input empty", false, false},
+		     {"input held open with nothing sent", false, true}};
 	for (const auto &p : programs) {
 		for (const auto &s : sinks) {
-			SCOPED_TRACE(testing::Message() << p.name << ", " << s.reason);
-			proc::Options options;
-			options.output = s.output;
-			const auto o = proc::run(p.path, p.input, options);
-			EXPECT_EQ(o.err, std::string(p.name) + ": write error: " + s.reason + "\n");
-			EXPECT_EQ(o.exit_code, 1);
-			EXPECT_FALSE(o.timed_out);
+			for (const auto &f : feeds) {
+				SCOPED_TRACE(testing::Message() << p.name << ", " << s.reason << ", " << f.what);
+				proc::Options options;
+				options.output = s.output;
+				options.hold_stdin_open = f.held_open;
+				options.deadline = 10s;
+				const auto o = proc::run(p.path, f.answers ? p.input : "", options);
+				EXPECT_EQ(o.err, std::string(p.name) + ": write error: " + s.reason + "\n");
+				EXPECT_EQ(o.exit_code, 1);
+				EXPECT_FALSE(o.timed_out);
+			}
 		}
 	}
 }
