@@ -136,10 +136,11 @@ TEST(Install, DebianPackagePassesLintian)
 	if (!installed("lintian"))
 		GTEST_SKIP() << "lintian is not installed";
 	const Package package;
-	const auto o = tool("lintian", {"--fail-on", "error,warning", package.deb.string()});
+	// Every tag counts, down to the pedantic and experimental ones.
+	const auto o = tool("lintian", {"--pedantic", "--display-info", "--display-experimental", "--fail-on",
+					"error,warning,info,pedantic,experimental", package.deb.string()});
 	EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
-	EXPECT_EQ(o.out.find("E: "), std::string::npos) << o.out;
-	EXPECT_EQ(o.out.find("W: "), std::string::npos) << o.out;
+	EXPECT_EQ(o.out, "");
 }
 
 TEST(Install, PackagedProgramsPassHardeningCheck)
