@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +118,30 @@ TEST(Install, DebianPackageHoldsEverything)
 		EXPECT_NE(o.out.find("libstdc++6"), std::string::npos) << o.out;
 	}
 	expect_complete_tree(package.root / "usr");
+}
+
+// Every file in the package carries the release time, which is the latest
+// changelog entry's when SOURCE_DATE_EPOCH is not set; the source tarball and
+// the checksums lie beside the package, and the checksums hold.
+TEST(Install, DebianPackageIsARelease)
+{
+	if (std::getenv("SOURCE_DATE_EPOCH"))
+		GTEST_SKIP() << "SOURCE_DATE_EPOCH is set, so the release time is not the changelog's";
+	const Package package;
+	const auto stamp =
+		tool("dpkg-parsechangelog", {"-l", std::string(SOURCE_DIR) + "/packaging/changelog", "-STimestamp"});
+	ASSERT_EQ(stamp.exit_code, 0) << stamp.err;
+	const auto release = std::stoll(stamp.out);
+	for (const auto &e : fs::recursive_directory_iterator(package.root)) {
+		struct stat st {};
+		ASSERT_EQ(lstat(e.path().c_str(), &st), 0) << e.path();
+		EXPECT_EQ(st.st_mtime, release) << e.path();
+	}
+	const auto folder = package.deb.parent_path();
+	EXPECT_TRUE(fs::exists(folder / "console-dialogues-1.0.0.tar.gz"));
+	const auto o = tool("sh", {"-c", "cd \"$0\" && sha256sum --check --strict SHA256SUMS", folder.string()});
+	EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
+	EXPECT_EQ(o.out, "console-dialogues-1.0.0.tar.gz: OK\n" + package.deb.filename().string() + ": OK\n");
 }
 
 #if LINT_PACKAGE
