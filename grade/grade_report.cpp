@@ -27,6 +27,7 @@ int main()
 		if (!ended) {
 			// Extracting into an array stops one short of its size, leaving
 			// room for the terminating zero; a word that goes on is refused.
+			// The limits count bytes: a letter outside ASCII takes several.
 			if (step == 0)
 				std::cin >> firstname;
 			else if (step == 1)
@@ -51,8 +52,7 @@ int main()
 			return 1;
 		}
 		if (step < 3 && std::cin.peek() != EOF && !std::isspace(std::cin.peek())) {
-			std::cerr << name << ": " << field[step] << " is longer than " << limit[step]
-				  << " characters\n";
+			std::cerr << name << ": " << field[step] << " is longer than " << limit[step] << " bytes\n";
 			return 1;
 		}
 	}

@@ -68,6 +68,8 @@ TEST(GradeReport, TakesWordsAsTyped)
 		{"names kept as typed", "mcDONALD o'neil-smith x 75\n", "mcDONALD o'neil-smith\nx-75-C"},
 		{"fields at their limits", "abcdefghijklmnopqrs ABCDEFGHIJKLMNOPQRS 12345678 99\n",
 		 "abcdefghijklmnopqrs ABCDEFGHIJKLMNOPQRS\n12345678-99-A"},
+		{"name of 18 bytes in 9 letters", "\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb b c 1\n",
+		 "\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb b\nc-1-F"},
 		{"rest of input unread", "a b c 61 and more words\n", "a b\nc-61-D"},
 	};
 	for (const auto &c : cases) {
@@ -87,13 +89,17 @@ TEST(GradeReport, RefusesWhatItCannotRecord)
 		const char *err;
 	} cases[] = {
 		{"first name of 20", "abcdefghijklmnopqrst b c 1\n",
-		 "Enter Firstname : ", "grade_report: first name is longer than 19 characters\n"},
+		 "Enter Firstname : ", "grade_report: first name is longer than 19 bytes\n"},
 		{"last name of 20", "a ABCDEFGHIJKLMNOPQRST c 1\n",
-		 "Enter Firstname : Enter Lastname : ", "grade_report: last name is longer than 19 characters\n"},
+		 "Enter Firstname : Enter Lastname : ", "grade_report: last name is longer than 19 bytes\n"},
 		{"ID of 9", "a b 123456789 1\n", "Enter Firstname : Enter Lastname : Enter Student ID : ",
-		 "grade_report: student ID is longer than 8 characters\n"},
+		 "grade_report: student ID is longer than 8 bytes\n"},
+		// Ten letters of two bytes each in UTF-8: twenty bytes.
+		{"first name of 20 bytes in 10 letters",
+		 "\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb b c 1\n",
+		 "Enter Firstname : ", "grade_report: first name is longer than 19 bytes\n"},
 		{"very long word", std::string(100000, 'x') + " b c 1\n",
-		 "Enter Firstname : ", "grade_report: first name is longer than 19 characters\n"},
+		 "Enter Firstname : ", "grade_report: first name is longer than 19 bytes\n"},
 		{"word for point", "a b c ninety\n", prompts,
 		 "grade_report: point is not a whole number from -2147483648 to 2147483647\n"},
 		{"lone sign", "a b c -\n", prompts,
