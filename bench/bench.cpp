@@ -23,6 +23,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <sys/personality.h>
 #include <sys/ptrace.h>
 #include <sys/utsname.h>
@@ -182,7 +183,12 @@ try {
 	};
 	const bool compare = !other.empty() && access(other_path(CALC_LADDER_PATH).c_str(), X_OK) == 0;
 
-	bool met = true;
+	std::vector<std::string> missed; // the goals missed, each with its figure
+	const auto ratio = [](double r) {
+		char text[32];
+		std::snprintf(text, sizeof text, "%.3fx", r);
+		return std::string(text);
+	};
 	std::printf("machine: %s\n\n", machine().c_str());
 	std::printf("start-up and a typical run, median of %d runs taken in turn with the empty C program\n", rounds);
 	std::printf("%-14s %-14s %10s %10s %8s %14s %8s\n", "program", "build tree", "wall ms", "empty ms", "ratio",
@@ -210,8 +216,12 @@ try {
 			const auto tree = fs::path(paths[k]).parent_path().parent_path().filename();
 			std::printf("%-14s %-14s %10.3f %10.3f %8.2f %14lld %8.2f\n", k ? "" : s.name, tree.c_str(),
 				    median(mine[k]), median(floor), wall, instr, instr_ratio);
-			if (k == 0) // the goals are this build's
-				met = met && wall <= 1.1 && (!empty_instr || instr_ratio <= 1.0);
+			if (k == 0 && wall > 1.1) // the goals are this build's
+				missed.push_back(std::string(s.name) + " start-up wall time " + ratio(wall) +
+						 " > 1.1x");
+			if (k == 0 && empty_instr && instr_ratio > 1.0)
+				missed.push_back(std::string(s.name) + " instructions " + ratio(instr_ratio) +
+						 " > 1.0x");
 		}
 	}
 	std::printf("%-14s %-14s %10s %10s %8s %14lld\n", "empty C", "", "", "", "", empty_instr);
@@ -238,11 +248,16 @@ try {
 	const bool same_peak = std::abs(rss[1] - rss[0]) <= 16;
 	std::printf("100,000 passes take %.2f times 10,000; peak memory %s\n", wall[1] / wall[0],
 		    same_peak ? "the same (within 16 KiB)" : "differs");
-	met = met && wall[1] <= 11 * wall[0] && same_peak;
+	if (wall[1] > 11 * wall[0])
+		missed.push_back("100,000 passes " + ratio(wall[1] / wall[0]) + " of 10,000 > 11x");
+	if (!same_peak)
+		missed.push_back("peak memory grows with the passes");
 
 	std::printf("\ngoals (start-up at most 1.1x wall and 1.0x instructions; 100k passes at most 11x 10k, "
 		    "same peak memory): %s\n",
-		    met ? "met" : "MISSED");
+		    missed.empty() ? "met" : "MISSED");
+	for (const auto &goal : missed)
+		std::printf("  missed: %s\n", goal.c_str());
 	fs::remove_all(dir);
 	return 0;
 } catch (const std::exception &e) {
