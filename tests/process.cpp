@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace proc {
@@ -84,7 +86,109 @@ void ignore_sigpipe()
 		fail("signal");
 }
 
+// Whether the process is blocked reading its standard input, and how many
+// reads it has completed, from what Linux tells of it in /proc.
+struct Reads {
+	bool waiting = false;
+	long long done = 0;
+};
+
+Reads reads_of(pid_t pid)
+{
+	Reads r;
+	const std::string dir = "/proc/" + std::to_string(pid) + "/";
+	std::ifstream call(dir + "syscall");
+	long long number = -1;
+	std::string fd;
+	// "running", or the number of the system call it waits in and its
+	// arguments in hex, the first being the file descriptor.
+	r.waiting = call >> number >> fd && number == SYS_read && fd == "0x0";
+	std::ifstream io(dir + "io");
+	for (std::string key; io >> key;)
+		if (key == "syscr:" && io >> r.done)
+			break;
+	return r;
+}
+
 } // namespace
+
+Screen replay(const std::string &program, std::string_view transcript, bool blanks_at_line_end,
+	      std::chrono::milliseconds deadline)
+{
+	ignore_sigpipe();
+	auto argv = make_argv(program, {});
+	int master = -1;
+	const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+	if (pid < 0)
+		fail("forkpty");
+	if (pid == 0)
+		exec_child(program, argv);
+	fcntl(master, F_SETFL, O_NONBLOCK);
+
+	Screen screen;
+	std::string shown;
+	// Reading the terminal's other side also delivers what is still on its
+	// way there, so all that the program wrote before it blocked is read.
+	const auto drain = [&] {
+		char buf[4096];
+		for (ssize_t n; (n = read(master, buf, sizeof buf)) != 0;) {
+			if (n > 0)
+				shown.append(buf, static_cast<std::size_t>(n));
+			else if (errno != EINTR)
+				break;
+		}
+		screen.text.clear();
+		for (std::size_t i = 0; i < shown.size(); i++) {
+			if (shown[i] == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n')
+				continue;
+			if (shown[i] == '\n' && !blanks_at_line_end)
+				while (!screen.text.empty() && screen.text.back() == ' ')
+					screen.text.pop_back();
+			screen.text += shown[i];
+		}
+	};
+
+	const auto until = Clock::now() + deadline;
+	long long typed_after = -1; // reads done when the last line was typed
+	int status = 0;
+	bool exited = false;
+	while (!exited) {
+		if (Clock::now() >= until) {
+			screen.timed_out = true;
+			break;
+		}
+		if (waitpid(pid, &status, WNOHANG) == pid) {
+			exited = true;
+			drain();
+			break;
+		}
+		if (const Reads r = reads_of(pid); r.waiting && r.done > typed_after) {
+			drain();
+			const std::size_t at = screen.text.size();
+			const std::size_t end = transcript.find('\n', at);
+			if (transcript.substr(0, at) != screen.text || end == std::string_view::npos)
+				break; // off the transcript, or waiting for more than it types
+			typed_after = r.done;
+			for (std::string_view line = transcript.substr(at, end + 1 - at); !line.empty();) {
+				const ssize_t n = write(master, line.data(), line.size());
+				if (n > 0)
+					line.remove_prefix(static_cast<std::size_t>(n));
+				else if (errno != EINTR && errno != EAGAIN)
+					fail("write to the terminal");
+			}
+		}
+		std::this_thread::sleep_for(2ms);
+	}
+	if (!exited) {
+		kill(pid, SIGKILL);
+		while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+		}
+	}
+	close(master);
+	if (exited && WIFEXITED(status))
+		screen.exit_code = WEXITSTATUS(status);
+	return screen;
+}
 
 Outcome run(const std::string &program, std::string_view input, const Options &options)
 {
@@ -100,6 +204,8 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 	if (pid < 0)
 		fail("fork");
 	if (pid == 0) {
+		if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
+			_exit(127);
 		// Files opened here close at exec; only their copies on 0 and 1 stay.
 		if (options.input == Input::Pipe)
 			dup2(in[0], 0);

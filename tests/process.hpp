@@ -23,6 +23,7 @@ struct Options {
 	Input input = Input::Pipe;
 	Output output = Output::Pipe;
 	std::string output_file;
+	std::string directory;		// where the program starts, if not here
 	long long file_size_limit = -1; // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
 	bool hold_stdin_open = false;	// keep stdin open until the child ends
 	bool discard_errors = false;	// stderr to /dev/null, not collected
@@ -41,6 +42,26 @@ struct Outcome {
 // stderr, and kills the program if it is still running at the deadline.
 // A program named without a slash is looked up in PATH.
 Outcome run(const std::string &program, std::string_view input, const Options &options = {});
+
+// What a terminal showed of one run of a program: everything the program
+// wrote and the terminal echoed of what was typed, with the terminal's
+// "\r\n" read as "\n".
+struct Screen {
+	std::string text;
+	int exit_code = -1; // -1 unless the program exited normally
+	bool timed_out = false;
+};
+
+// Replays a terminal session from its transcript: runs `program` on a
+// pseudo-terminal and, each time the program waits for input, types what the
+// transcript shows next, up to and including its line end, as a user would.
+// What the screen then shows can be compared with the transcript. The replay
+// stops early when the screen leaves the transcript or the program waits for
+// more than the transcript types. A transcript that cannot show blanks at the
+// end of a line (a manual page as groff renders it) is compared with a screen
+// that leaves them out too.
+Screen replay(const std::string &program, std::string_view transcript, bool blanks_at_line_end = true,
+	      std::chrono::milliseconds deadline = 10s);
 
 // A live dialogue with a program over pipes or a pseudo-terminal, for checking
 // that each prompt shows before the program waits for its answer.

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+// The sample sessions of README.md and the examples of the manual pages,
+// replayed on a terminal: each answer is typed when the program waits for
+// it, and the screen must then show, byte for byte, what the document shows.
+#include "process.hpp"
+#include "programs.hpp"
+#include "transcripts.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using transcripts::read_file;
+
+// The contents of README.md's code blocks fenced as "```console".
+std::vector<std::string> console_blocks(const std::string &markdown)
+{
+	std::vector<std::string> blocks;
+	std::istringstream in(markdown);
+	std::string line, block;
+	bool inside = false;
+	while (std::getline(in, line)) {
+		if (!inside && line == "```console") {
+			inside = true;
+			block.clear();
+		} else if (inside && line == "```") {
+			inside = false;
+			blocks.push_back(block);
+		} else if (inside) {
+			block += line + "\n";
+		}
+	}
+	return blocks;
+}
+
+// The session that the EXAMPLES section of a manual page shows, as groff
+// renders it in plain text: from the first line that starts with "$ ", less
+// that line's indentation.
+std::string examples_of(const fs::path &page)
+{
+	proc::Options options;
+	options.args = {"-t", "-man", "-Tascii", "-P-c", "-P-b", "-P-u", page.string()};
+	const auto o = proc::run("groff", "", options);
+	if (o.exit_code != 0)
+		throw std::runtime_error("groff failed on " + page.string() + ": " + o.err);
+	std::istringstream in(o.out);
+	std::string text;
+	bool examples = false;
+	std::size_t indent = std::string::npos;
+	for (std::string line; std::getline(in, line);) {
+		if (!line.empty() && line[0] != ' ') // a section heading
+			examples = line == "EXAMPLES";
+		else if (examples && indent == std::string::npos && line.find_first_not_of(' ') != std::string::npos &&
+			 line.compare(line.find_first_not_of(' '), 2, "$ ") == 0)
+			indent = line.find_first_not_of(' ');
+		if (examples && indent != std::string::npos)
+			text += line.substr(std::min(indent, line.size())) + "\n";
+	}
+	while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0)
+		text.pop_back();
+	return text;
+}
+
+// The program that a command names, by the last part of its path.
+const Program *program_of(const std::string &command)
+{
+	const std::string name = fs::path(command).filename().string();
+	for (const auto &p : all_programs)
+		if (name == p.name)
+			return &p;
+	return nullptr;
+}
+
+// Replays every run of `session`, and notes which programs it showed.
+void expect_replayed(const std::string &session, std::set<std::string> &shown, bool blanks_at_line_end = true)
+{
+	for (const auto &run : transcripts::shell_runs(session)) {
+		SCOPED_TRACE("$ " + run.command);
+		const Program *program = program_of(run.command);
+		ASSERT_NE(program, nullptr) << "not one of the programs";
+		const auto screen = proc::replay(program->path, run.transcript, blanks_at_line_end);
+		EXPECT_EQ(screen.text, run.transcript);
+		EXPECT_FALSE(screen.timed_out);
+		shown.insert(program->name);
+	}
+}
+
+TEST(Sessions, ReadmeShowsWhatTheProgramsWrite)
+{
+	std::set<std::string> shown;
+	for (const auto &block : console_blocks(read_file(fs::path(SOURCE_DIR) / "README.md")))
+		expect_replayed(block, shown);
+	EXPECT_EQ(shown, (std::set<std::string>{"calc_ladder", "grade_report", "proverb_reply", "pay_advice"}));
+}
+
+TEST(Sessions, ManualPagesShowWhatTheProgramsWrite)
+{
+	for (const char *page :
+	     {"calc/calc_ladder.1", "grade/grade_report.1", "proverb/proverb_reply.1", "payment/pay_advice.1"}) {
+		SCOPED_TRACE(page);
+		const std::string examples = examples_of(fs::path(SOURCE_DIR) / page);
+		ASSERT_FALSE(examples.empty()) << "no examples";
+		std::set<std::string> shown;
+		expect_replayed(examples, shown, false);
+		EXPECT_EQ(shown.size(), 1u);
+	}
+}
+
+// The parsers themselves, on sessions with every kind of run end.
+TEST(Sessions, SplitsSessionsIntoTheirRuns)
+{
+	const auto runs = transcripts::shell_runs("$ a\nout\n$ b x\nno line end$ c\n\nlast$\n");
+	ASSERT_EQ(runs.size(), 3u);
+	EXPECT_EQ(runs[0].command, "a");
+	EXPECT_EQ(runs[0].transcript, "out\n");
+	EXPECT_EQ(runs[1].command, "b x");
+	EXPECT_EQ(runs[1].transcript, "no line end");
+	EXPECT_EQ(runs[2].command, "c");
+	EXPECT_EQ(runs[2].transcript, "\nlast");
+
+	const auto cmd = transcripts::cmd_sessions(
+		"text\n    C:\\x>a.exe\n    out\n\n    C:\\x>b.exe\n\n    no end\n    C:\\x>\ntext\n", "C:\\x>");
+	ASSERT_EQ(cmd.size(), 1u);
+	ASSERT_EQ(cmd[0].size(), 2u);
+	EXPECT_EQ(cmd[0][0].command, "a.exe");
+	EXPECT_EQ(cmd[0][0].transcript, "out\n");
+	EXPECT_EQ(cmd[0][1].command, "b.exe");
+	EXPECT_EQ(cmd[0][1].transcript, "\nno end");
+}
+
+} // namespace
