@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
 # cmake -DGROFF=groff -DPAGE=page.1 -DTEXT=page.txt -P render-manual.cmake
-# Renders a manual page as plain ASCII text, without the overstriking or
-# escape sequences that a terminal would turn into bold and underline.
-execute_process(COMMAND ${GROFF} -man -Tascii -ww -P-c -P-b -P-u ${PAGE}
-  OUTPUT_FILE ${TEXT} ERROR_VARIABLE warnings RESULT_VARIABLE status)
+# Renders a manual page for Windows as plain ASCII text with Windows line
+# ends, without the overstriking or escape sequences that a terminal would
+# turn into bold and underline; the page's examples take cmd's form.
+execute_process(COMMAND ${GROFF} -t -man -rwindows=1 -Tascii -ww -P-c -P-b -P-u ${PAGE}
+  OUTPUT_VARIABLE text ERROR_VARIABLE warnings RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR warnings)
-  file(REMOVE ${TEXT})
   message(FATAL_ERROR "groff could not render ${PAGE} (${status}):\n${warnings}")
 endif()
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${TEXT} "${text}")

@@ -5,10 +5,13 @@
 // either way. Also: each .exe needs nothing beyond what Windows itself has.
 #include "process.hpp"
 #include "programs.hpp"
+#include "transcripts.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -196,6 +199,190 @@ INSTANTIATE_TEST_SUITE_P(All, UnderWine, testing::Combine(testing::ValuesIn(case
 						 ch = '_';
 				 return name;
 			 });
+
+// The zip, unpacked once for all the tests that read it.
+class Unpacked : public testing::Test {
+protected:
+	static inline fs::path scratch, folder;
+	static inline std::string missing;
+
+	static void SetUpTestSuite()
+	{
+		const fs::path zip = fs::path(WINDOWS_BUILD_DIR) / "zip" / (std::string(PACKAGE) + ".zip");
+		if (access(zip.c_str(), R_OK) != 0) {
+			missing = zip.string() + " is not built (cmake --workflow --preset windows)";
+			return;
+		}
+		std::string dir = (fs::temp_directory_path() / "zip-XXXXXX").string();
+		if (!mkdtemp(dir.data()))
+			throw std::runtime_error("no scratch directory for the zip");
+		scratch = dir;
+		proc::Options options;
+		options.args = {"-E", "tar", "xf", zip.string()};
+		options.directory = scratch.string();
+		if (const auto o = proc::run(CMAKE_PATH, "", options); o.exit_code != 0)
+			throw std::runtime_error("cannot unpack " + zip.string() + ": " + o.err);
+		folder = scratch / PACKAGE;
+	}
+	static void TearDownTestSuite()
+	{
+		std::error_code ignored;
+		if (!scratch.empty())
+			fs::remove_all(scratch, ignored);
+	}
+
+	// A text of the unpacked folder with "\n" for its line ends.
+	static std::string text(const std::string &name)
+	{
+		std::string lf;
+		for (const char c : transcripts::read_file(folder / name))
+			if (c != '\r')
+				lf += c;
+		return lf;
+	}
+};
+
+// Where README.txt and the manual pages show cmd at work.
+const std::string cmd_prompt = std::string("C:\\") + PACKAGE + ">";
+
+// A run that types its answers at the console: the program's name alone.
+bool typed(const transcripts::Run &run)
+{
+	return run.command.size() > 4 && run.command.ends_with(".exe") &&
+	       run.command.find_first_of(" <>|&") == std::string::npos;
+}
+
+// The native program of a Windows program, which writes the same bytes but
+// for the line ends.
+std::string native(const std::string &exe_name)
+{
+	for (const auto &p : all_programs)
+		if (exe_name == std::string(p.name) + ".exe")
+			return p.path;
+	throw std::runtime_error(exe_name + " is not one of the programs");
+}
+
+TEST_F(Unpacked, HoldsTheProgramsAndTextsForWindows)
+{
+	REQUIRE(missing);
+	std::vector<std::string> names;
+	for (const auto &e : fs::directory_iterator(folder))
+		names.push_back(e.path().filename().string());
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names,
+		  (std::vector<std::string>{"LICENSE.txt", "README.txt", "Start here.cmd", "THIRD-PARTY-NOTICES.txt",
+					    "calc_ladder.exe", "calc_ladder.txt", "calc_switch.exe", "calc_switch.txt",
+					    "grade_report.exe", "grade_report.txt", "pay_advice.exe", "pay_advice.txt",
+					    "proverb_reply.exe", "proverb_reply.txt"}));
+	// Notepad and cmd read them with Windows line ends: every "\n" comes
+	// after a "\r", and no "\r" stands alone.
+	for (const auto &name : names) {
+		if (name.ends_with(".exe"))
+			continue;
+		SCOPED_TRACE(name);
+		const std::string bytes = transcripts::read_file(folder / name);
+		ASSERT_FALSE(bytes.empty());
+		std::size_t lf = 0, crlf = 0, cr = 0;
+		for (std::size_t i = 0; i < bytes.size(); i++) {
+			lf += bytes[i] == '\n';
+			cr += bytes[i] == '\r';
+			crlf += bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+		}
+		EXPECT_GT(lf, 0u);
+		EXPECT_EQ(crlf, lf);
+		EXPECT_EQ(cr, lf);
+	}
+	// The notices name what the static programs hold.
+	const std::string notices = text("THIRD-PARTY-NOTICES.txt");
+	for (const char *what : {"Zope Public License", "GCC RUNTIME LIBRARY EXCEPTION", "GNU GENERAL PUBLIC LICENSE"})
+		EXPECT_NE(notices.find(what), std::string::npos) << what;
+}
+
+// The sessions typed at the console, in README.txt and the manual pages,
+// replayed against the native programs; the Windows programs write the same
+// but for the line ends, as the tests above show.
+TEST_F(Unpacked, TypedSessionsShowWhatTheProgramsWrite)
+{
+	REQUIRE(missing);
+	std::size_t replayed = 0;
+	for (const char *name :
+	     {"README.txt", "calc_ladder.txt", "grade_report.txt", "proverb_reply.txt", "pay_advice.txt"}) {
+		SCOPED_TRACE(name);
+		const bool manual = std::string(name) != "README.txt"; // groff leaves out blanks at line ends
+		for (const auto &session : transcripts::cmd_sessions(text(name), cmd_prompt))
+			for (const auto &run : session) {
+				if (!typed(run))
+					continue;
+				SCOPED_TRACE(run.command);
+				const auto screen = proc::replay(native(run.command), run.transcript, !manual);
+				EXPECT_EQ(screen.text, run.transcript);
+				EXPECT_FALSE(screen.timed_out);
+				replayed++;
+			}
+	}
+	EXPECT_GE(replayed, 8u);
+}
+
+// The commands of README.txt that cmd itself takes part in (a file for the
+// answers, the exit status), run by wine's cmd in the unpacked folder. The
+// file that README.txt lists with "type" is written first, as shown.
+TEST_F(Unpacked, CmdCommandsInReadmeWriteWhatItShows)
+{
+	REQUIRE(Wine::missing);
+	REQUIRE(missing);
+	std::size_t checked = 0;
+	for (const auto &session : transcripts::cmd_sessions(text("README.txt"), cmd_prompt)) {
+		std::vector<transcripts::Run> runs;
+		std::string batch = "@echo off\r\n";
+		for (const auto &run : session) {
+			if (typed(run))
+				continue;
+			if (run.command.starts_with("type ")) {
+				std::ofstream(folder / run.command.substr(5), std::ios::binary) << crlf(run.transcript);
+				continue;
+			}
+			runs.push_back(run);
+			batch += run.command + "\r\necho ::run ends::\r\n";
+		}
+		if (runs.empty())
+			continue;
+		std::ofstream(folder / "session.cmd", std::ios::binary) << batch;
+		proc::Options options;
+		options.args = {"cmd", "/c", "session.cmd"};
+		options.directory = folder.string();
+		options.deadline = 60s;
+		const auto o = proc::run(Wine::wine, "", options);
+		ASSERT_FALSE(o.timed_out);
+		std::size_t at = 0;
+		for (const auto &run : runs) {
+			SCOPED_TRACE(run.command);
+			const std::size_t end = o.out.find("::run ends::\r\n", at);
+			ASSERT_NE(end, std::string::npos) << o.out;
+			EXPECT_EQ(o.out.substr(at, end - at), crlf(run.transcript));
+			at = end + 14;
+			checked++;
+		}
+		fs::remove(folder / "session.cmd");
+	}
+	EXPECT_GE(checked, 2u);
+}
+
+// A double click on "Start here.cmd" leaves a console in the folder, where
+// the programs run by name.
+TEST_F(Unpacked, StartHereOpensAConsoleForThePrograms)
+{
+	REQUIRE(Wine::missing);
+	REQUIRE(missing);
+	proc::Options options;
+	options.args = {"cmd", "/c", "Start here.cmd"};
+	options.directory = folder.string();
+	options.deadline = 60s;
+	const auto o = proc::run(Wine::wine, "pay_advice.exe\r\nexit\r\n", options);
+	ASSERT_FALSE(o.timed_out);
+	EXPECT_NE(o.out.find("Type a program's name and press Enter"), std::string::npos) << o.out;
+	EXPECT_NE(o.out.find("Use Credit Card"), std::string::npos) << o.out;
+	EXPECT_EQ(o.exit_code, 0);
+}
 
 // Linked statically, a program imports from Windows' own DLLs alone, so it
 // runs on a machine with nothing installed; and it asks for the address
