@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -185,9 +186,9 @@ try {
 
 	std::vector<std::string> missed; // the goals missed, each with its figure
 	const auto ratio = [](double r) {
-		char text[32];
-		std::snprintf(text, sizeof text, "%.3fx", r);
-		return std::string(text);
+		std::ostringstream text;
+		text << std::fixed << std::setprecision(3) << r << 'x';
+		return text.str();
 	};
 	std::printf("machine: %s\n\n", machine().c_str());
 	std::printf("start-up and a typical run, median of %d runs taken in turn with the empty C program\n", rounds);

@@ -67,9 +67,14 @@ void expect_complete_tree(const fs::path &root)
 TEST(Install, PutsProgramsAndPagesUnderThePrefix)
 {
 	Scratch prefix;
-	const auto o = tool(CMAKE_PATH, {"--install", BUILD_DIR, "--prefix", prefix.path.string()});
+	const auto o = tool(CMAKE_PATH, {"--install", BUILD_DIR, "--strip", "--prefix", prefix.path.string()});
 	ASSERT_EQ(o.exit_code, 0) << o.out << o.err;
 	expect_complete_tree(prefix.path);
+	// Installed as README.md says, stripped: no symbol table is left.
+	for (const auto &p : all_programs) {
+		const auto symbols = tool("readelf", {"--section-headers", (prefix.path / "bin" / p.name).string()});
+		EXPECT_EQ(symbols.out.find(".symtab"), std::string::npos) << p.name;
+	}
 }
 
 TEST(Install, ManualPagesRenderWithoutWarnings)
