@@ -231,6 +231,16 @@ protected:
 			fs::remove_all(scratch, ignored);
 	}
 
+	// Runs a cmd script of the unpacked folder in wine's cmd, there.
+	static proc::Outcome cmd(const std::string &script, std::string_view input = "")
+	{
+		proc::Options options;
+		options.args = {"cmd", "/c", script};
+		options.directory = folder.string();
+		options.deadline = 60s;
+		return proc::run(Wine::wine, input, options);
+	}
+
 	// A text of the unpacked folder with "\n" for its line ends.
 	static std::string text(const std::string &name)
 	{
@@ -241,6 +251,9 @@ protected:
 		return lf;
 	}
 };
+
+// What the batch that runs README.txt's commands writes after each.
+const std::string run_ends = "::run ends::\r\n";
 
 // Where README.txt and the manual pages show cmd at work.
 const std::string cmd_prompt = std::string("C:\\") + PACKAGE + ">";
@@ -342,24 +355,20 @@ TEST_F(Unpacked, CmdCommandsInReadmeWriteWhatItShows)
 				continue;
 			}
 			runs.push_back(run);
-			batch += run.command + "\r\necho ::run ends::\r\n";
+			batch += run.command + "\r\necho " + run_ends;
 		}
 		if (runs.empty())
 			continue;
 		std::ofstream(folder / "session.cmd", std::ios::binary) << batch;
-		proc::Options options;
-		options.args = {"cmd", "/c", "session.cmd"};
-		options.directory = folder.string();
-		options.deadline = 60s;
-		const auto o = proc::run(Wine::wine, "", options);
+		const auto o = cmd("session.cmd");
 		ASSERT_FALSE(o.timed_out);
 		std::size_t at = 0;
 		for (const auto &run : runs) {
 			SCOPED_TRACE(run.command);
-			const std::size_t end = o.out.find("::run ends::\r\n", at);
+			const std::size_t end = o.out.find(run_ends, at);
 			ASSERT_NE(end, std::string::npos) << o.out;
 			EXPECT_EQ(o.out.substr(at, end - at), crlf(run.transcript));
-			at = end + 14;
+			at = end + run_ends.size();
 			checked++;
 		}
 		fs::remove(folder / "session.cmd");
@@ -373,11 +382,7 @@ TEST_F(Unpacked, StartHereOpensAConsoleForThePrograms)
 {
 	REQUIRE(Wine::missing);
 	REQUIRE(missing);
-	proc::Options options;
-	options.args = {"cmd", "/c", "Start here.cmd"};
-	options.directory = folder.string();
-	options.deadline = 60s;
-	const auto o = proc::run(Wine::wine, "pay_advice.exe\r\nexit\r\n", options);
+	const auto o = cmd("Start here.cmd", "pay_advice.exe\r\nexit\r\n");
 	ASSERT_FALSE(o.timed_out);
 	EXPECT_NE(o.out.find("Type a program's name and press Enter"), std::string::npos) << o.out;
 	EXPECT_NE(o.out.find("Use Credit Card"), std::string::npos) << o.out;
