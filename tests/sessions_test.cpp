@@ -86,6 +86,7 @@ void expect_replayed(const std::string &session, std::set<std::string> &shown, b
 		const auto screen = proc::replay(program->path, run.transcript, blanks_at_line_end);
 		EXPECT_EQ(screen.text, run.transcript);
 		EXPECT_FALSE(screen.timed_out);
+		EXPECT_EQ(screen.exit_code, 0); // every session shown ends normally
 		shown.insert(program->name);
 	}
 }

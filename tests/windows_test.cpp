@@ -330,6 +330,7 @@ TEST_F(Unpacked, TypedSessionsShowWhatTheProgramsWrite)
 				const auto screen = proc::replay(native(run.command), run.transcript, !manual);
 				EXPECT_EQ(screen.text, run.transcript);
 				EXPECT_FALSE(screen.timed_out);
+				EXPECT_EQ(screen.exit_code, 0); // every session shown ends normally
 				replayed++;
 			}
 	}
