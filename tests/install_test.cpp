@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Installing, the manual pages and the Debian package, checked the way a user
 // meets them: installed programs run, pages render, the package unpacks.
+#include "needs.hpp"
 #include "process.hpp"
 #include "programs.hpp"
 
@@ -112,6 +113,7 @@ struct Package {
 
 TEST(Install, DebianPackageHoldsEverything)
 {
+	NEEDS(PACKAGE_MISSING);
 	const Package package;
 	const auto o =
 		tool("dpkg-deb", {"-f", package.deb.string(), "Package", "Maintainer", "Depends", "Description"});
@@ -132,6 +134,7 @@ TEST(Install, DebianPackageIsARelease)
 {
 	if (std::getenv("SOURCE_DATE_EPOCH"))
 		GTEST_SKIP() << "SOURCE_DATE_EPOCH is set, so the release time is not the changelog's";
+	NEEDS(PACKAGE_MISSING);
 	const Package package;
 	const auto stamp =
 		tool("dpkg-parsechangelog", {"-l", std::string(SOURCE_DIR) + "/packaging/changelog", "-STimestamp"});
@@ -150,21 +153,9 @@ TEST(Install, DebianPackageIsARelease)
 }
 
 #if LINT_PACKAGE
-bool installed(const std::string &program)
-{
-	std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-	for (std::size_t at = 0, end; at <= path.size(); at = end + 1) {
-		end = std::min(path.find(':', at), path.size());
-		if (access((path.substr(at, end - at) + "/" + program).c_str(), X_OK) == 0)
-			return true;
-	}
-	return false;
-}
-
 TEST(Install, DebianPackagePassesLintian)
 {
-	if (!installed("lintian"))
-		GTEST_SKIP() << "lintian is not installed";
+	NEEDS(PACKAGE_MISSING, LINTIAN_MISSING);
 	const Package package;
 	// Every tag counts, down to the pedantic and experimental ones.
 	const auto o = tool("lintian", {"--pedantic", "--display-info", "--display-experimental", "--fail-on",
@@ -175,8 +166,7 @@ TEST(Install, DebianPackagePassesLintian)
 
 TEST(Install, PackagedProgramsPassHardeningCheck)
 {
-	if (!installed("hardening-check"))
-		GTEST_SKIP() << "hardening-check (devscripts) is not installed";
+	NEEDS(PACKAGE_MISSING, HARDENING_CHECK_MISSING);
 	const Package package;
 	// Control-flow protection cannot show here: the C start files that every
 	// program is linked with carry no IBT or SHSTK note.

@@ -3,6 +3,7 @@
 // programs write, byte for byte, but with "\r\n" for every line end on
 // standard output and standard error; what is fed in may end its lines
 // either way. Also: each .exe needs nothing beyond what Windows itself has.
+#include "needs.hpp"
 #include "process.hpp"
 #include "programs.hpp"
 #include "transcripts.hpp"
@@ -34,24 +35,6 @@ std::string exe(const Program &p)
 	return (fs::path(WINDOWS_BUILD_DIR) / fs::path(p.path).parent_path().filename() / p.name).string() + ".exe";
 }
 
-std::string find_wine()
-{
-	if (const char *wine = std::getenv("WINE"))
-		return wine;
-	if (access("/usr/lib/wine/wine64", X_OK) == 0) // Debian's, off the PATH
-		return "/usr/lib/wine/wine64";
-	const char *path = std::getenv("PATH");
-	for (const char *name : {"wine64", "wine"})
-		for (std::string_view dirs = path ? path : ""; !dirs.empty();) {
-			const auto end = std::min(dirs.find(':'), dirs.size());
-			const auto candidate = fs::path(dirs.substr(0, end)) / name;
-			if (access(candidate.c_str(), X_OK) == 0)
-				return candidate.string();
-			dirs.remove_prefix(std::min(end + 1, dirs.size()));
-		}
-	return "";
-}
-
 // wine and a scratch prefix for the whole run: starting wine in a new prefix
 // takes seconds, each program afterwards a fraction of one.
 class Wine : public testing::Environment {
@@ -60,12 +43,15 @@ public:
 
 	void SetUp() override
 	{
-		wine = find_wine();
+		wine = WINE_PATH;
+		std::vector<std::string> lacking;
 		if (wine.empty())
-			missing = "wine is not installed (Debian: wine64)";
+			lacking.push_back("wine is not installed (Debian: wine64)");
 		for (const auto &p : all_programs)
 			if (access(exe(p).c_str(), X_OK) != 0)
-				missing = exe(p) + " is not built (cmake --workflow --preset windows)";
+				lacking.push_back(exe(p) + " is not built (cmake --workflow --preset windows)");
+		for (const auto &why : lacking)
+			missing = needs::joined({missing, why});
 		if (!missing.empty())
 			return;
 		std::string dir = (fs::temp_directory_path() / "wine-XXXXXX").string();
@@ -122,18 +108,6 @@ private:
 
 const auto *const wine_env = testing::AddGlobalTestEnvironment(new Wine);
 
-// Without wine or the Windows build there is nothing to run; in CI, whose
-// script installs and builds both, that is a failure. `missing` says what
-// is missing, or is empty.
-#define REQUIRE(missing)                                                                                               \
-	do {                                                                                                           \
-		if (const std::string why = (missing); !why.empty()) {                                                 \
-			if (std::getenv("CI"))                                                                         \
-				FAIL() << why;                                                                         \
-			GTEST_SKIP() << why;                                                                           \
-		}                                                                                                      \
-	} while (false)
-
 struct Case {
 	const char *name;
 	const Program &program;
@@ -175,7 +149,7 @@ class UnderWine : public testing::TestWithParam<std::tuple<Case, bool>> {};
 
 TEST_P(UnderWine, WritesWhatLinuxWritesWithWindowsLineEnds)
 {
-	REQUIRE(Wine::missing);
+	NEEDS(Wine::missing);
 	const auto &[c, fed_crlf] = GetParam();
 	const auto native = proc::run(c.program.path, c.input);
 	ASSERT_FALSE(native.timed_out);
@@ -277,7 +251,7 @@ std::string native(const std::string &exe_name)
 
 TEST_F(Unpacked, HoldsTheProgramsAndTextsForWindows)
 {
-	REQUIRE(missing);
+	NEEDS(missing);
 	std::vector<std::string> names;
 	for (const auto &e : fs::directory_iterator(folder))
 		names.push_back(e.path().filename().string());
@@ -316,7 +290,7 @@ TEST_F(Unpacked, HoldsTheProgramsAndTextsForWindows)
 // but for the line ends, as the tests above show.
 TEST_F(Unpacked, TypedSessionsShowWhatTheProgramsWrite)
 {
-	REQUIRE(missing);
+	NEEDS(missing);
 	std::size_t replayed = 0;
 	for (const char *name :
 	     {"README.txt", "calc_ladder.txt", "grade_report.txt", "proverb_reply.txt", "pay_advice.txt"}) {
@@ -342,8 +316,8 @@ TEST_F(Unpacked, TypedSessionsShowWhatTheProgramsWrite)
 // file that README.txt lists with "type" is written first, as shown.
 TEST_F(Unpacked, CmdCommandsInReadmeWriteWhatItShows)
 {
-	REQUIRE(Wine::missing);
-	REQUIRE(missing);
+	NEEDS(Wine::missing);
+	NEEDS(missing);
 	std::size_t checked = 0;
 	for (const auto &session : transcripts::cmd_sessions(text("README.txt"), cmd_prompt)) {
 		std::vector<transcripts::Run> runs;
@@ -381,8 +355,8 @@ TEST_F(Unpacked, CmdCommandsInReadmeWriteWhatItShows)
 // the programs run by name.
 TEST_F(Unpacked, StartHereOpensAConsoleForThePrograms)
 {
-	REQUIRE(Wine::missing);
-	REQUIRE(missing);
+	NEEDS(Wine::missing);
+	NEEDS(missing);
 	const auto o = cmd("Start here.cmd", "pay_advice.exe\r\nexit\r\n");
 	ASSERT_FALSE(o.timed_out);
 	EXPECT_NE(o.out.find("Type a program's name and press Enter"), std::string::npos) << o.out;
@@ -398,10 +372,11 @@ class Exe : public testing::TestWithParam<Program> {};
 TEST_P(Exe, NeedsOnlyWindowsAndIsHardened)
 {
 	const std::string path = exe(GetParam());
-	REQUIRE(access(path.c_str(), R_OK) == 0 ? "" : path + " is not built (cmake --workflow --preset windows)");
+	NEEDS(OBJDUMP_PATH[0] ? "" : "x86_64-w64-mingw32-objdump is not installed (Debian: binutils-mingw-w64-x86-64)",
+	      access(path.c_str(), R_OK) == 0 ? "" : path + " is not built (cmake --workflow --preset windows)");
 	proc::Options options;
 	options.args = {"-p", path};
-	const auto o = proc::run("x86_64-w64-mingw32-objdump", "", options);
+	const auto o = proc::run(OBJDUMP_PATH, "", options);
 	ASSERT_EQ(o.exit_code, 0) << o.err;
 	std::vector<std::string> dlls;
 	for (std::size_t at = 0; (at = o.out.find("DLL Name: ", at)) != std::string::npos;) {
