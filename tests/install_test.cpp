@@ -4,6 +4,7 @@
 #include "needs.hpp"
 #include "process.hpp"
 #include "programs.hpp"
+#include "transcripts.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,6 +89,22 @@ TEST(Install, ManualPagesRenderWithoutWarnings)
 		EXPECT_EQ(o.exit_code, 0);
 		EXPECT_EQ(o.err, "");
 	}
+}
+
+// A reader copies what a manual page quotes, so no line may stretch the
+// blanks of a quoted text to fill its width, however wide the terminal.
+TEST(Install, ManualPagesKeepQuotedTextsWhole)
+{
+	for (const char *page :
+	     {"calc/calc_ladder.1", "grade/grade_report.1", "proverb/proverb_reply.1", "payment/pay_advice.1"})
+		for (const char *width : {"-rLL=78n", "-rLL=50n", "-rLL=120n"}) {
+			SCOPED_TRACE(std::string(page) + " " + width);
+			const auto o = tool("groff", {"-t", "-man", "-Tascii", "-P-c", "-P-b", "-P-u", width,
+						      std::string(SOURCE_DIR) + "/" + page});
+			ASSERT_EQ(o.exit_code, 0) << o.err;
+			EXPECT_NE(o.out.find('"'), std::string::npos) << "no quoted text";
+			EXPECT_EQ(transcripts::stretched_quotes(o.out), std::vector<std::string>{});
+		}
 }
 
 // The Debian package that cpack makes from this build tree, unpacked.

@@ -279,6 +279,17 @@ TEST_F(Unpacked, HoldsTheProgramsAndTextsForWindows)
 		EXPECT_EQ(crlf, lf);
 		EXPECT_EQ(cr, lf);
 	}
+	// The manual pages read as text files: no quoted text stretched, no
+	// manual section marks, and no Unix commands.
+	for (const char *name :
+	     {"calc_ladder.txt", "calc_switch.txt", "grade_report.txt", "proverb_reply.txt", "pay_advice.txt"}) {
+		SCOPED_TRACE(name);
+		const std::string page = text(name);
+		EXPECT_EQ(transcripts::stretched_quotes(page), std::vector<std::string>{});
+		EXPECT_EQ(page.find("(1)"), std::string::npos);
+		EXPECT_EQ(page.find("< ."), std::string::npos);
+		EXPECT_EQ(page.find("Is a directory"), std::string::npos);
+	}
 	// The notices name what the static programs hold.
 	const std::string notices = text("THIRD-PARTY-NOTICES.txt");
 	for (const char *what : {"Zope Public License", "GCC RUNTIME LIBRARY EXCEPTION", "GNU GENERAL PUBLIC LICENSE"})
@@ -311,9 +322,9 @@ TEST_F(Unpacked, TypedSessionsShowWhatTheProgramsWrite)
 	EXPECT_GE(replayed, 8u);
 }
 
-// The commands of README.txt that cmd itself takes part in (a file for the
-// answers, the exit status), run by wine's cmd in the unpacked folder. The
-// file that README.txt lists with "type" is written first, as shown.
+// The commands of README.txt that cmd itself takes part in (writing and
+// listing a file of answers, the program reading it, the exit status), run
+// by wine's cmd in the unpacked folder.
 TEST_F(Unpacked, CmdCommandsInReadmeWriteWhatItShows)
 {
 	NEEDS(Wine::missing);
@@ -325,10 +336,6 @@ TEST_F(Unpacked, CmdCommandsInReadmeWriteWhatItShows)
 		for (const auto &run : session) {
 			if (typed(run))
 				continue;
-			if (run.command.starts_with("type ")) {
-				std::ofstream(folder / run.command.substr(5), std::ios::binary) << crlf(run.transcript);
-				continue;
-			}
 			runs.push_back(run);
 			batch += run.command + "\r\necho " + run_ends;
 		}
@@ -349,6 +356,50 @@ TEST_F(Unpacked, CmdCommandsInReadmeWriteWhatItShows)
 		fs::remove(folder / "session.cmd");
 	}
 	EXPECT_GE(checked, 2u);
+}
+
+// What README.txt says of an answers file with a UTF-8 byte-order mark: the
+// first answer is refused, the rest of its line dropped, and the answers
+// after it read as usual. The Windows program reads it as the Linux one does.
+TEST_F(Unpacked, AnswersWithAByteOrderMarkGoAsReadmeSays)
+{
+	NEEDS(Wine::missing);
+	NEEDS(missing);
+	EXPECT_NE(text("README.txt").find("\"Invalid Number\" for the first answer of a file"), std::string::npos);
+	const std::string answers = "\xEF\xBB\xBF" "7 2 4\r\n1 1 6\r\n";
+	std::ofstream(folder / "bom.txt", std::ios::binary) << answers;
+	std::ofstream(folder / "bom.cmd", std::ios::binary) << "@calc_ladder.exe < bom.txt\r\n";
+	const auto o = cmd("bom.cmd");
+	fs::remove(folder / "bom.txt");
+	fs::remove(folder / "bom.cmd");
+	ASSERT_FALSE(o.timed_out);
+	const auto native = proc::run(calc_ladder.path, answers);
+	EXPECT_EQ(o.out, crlf(native.out));
+	EXPECT_TRUE(native.out.starts_with("\nEnter num1 : Invalid Number\nEnter num1 : Enter num2 : ")) << native.out;
+	EXPECT_TRUE(native.out.ends_with("-- Good Bye --")) << native.out;
+	EXPECT_EQ(o.exit_code, 0);
+}
+
+// "Start here.cmd" opened from inside the zip runs alone in a temporary
+// folder: it must say to extract the zip first, and wait for a key, instead
+// of opening a console where no program runs.
+TEST_F(Unpacked, StartHereAloneSaysToExtractFirst)
+{
+	NEEDS(Wine::missing);
+	NEEDS(missing);
+	const fs::path alone = scratch / "alone";
+	fs::create_directories(alone);
+	fs::copy_file(folder / "Start here.cmd", alone / "Start here.cmd", fs::copy_options::overwrite_existing);
+	proc::Options options;
+	options.args = {"cmd", "/c", "Start here.cmd"};
+	options.directory = alone.string();
+	options.deadline = 60s;
+	const auto o = proc::run(Wine::wine, "\r\n", options);
+	ASSERT_FALSE(o.timed_out);
+	EXPECT_NE(o.out.find("Extract the zip first"), std::string::npos) << o.out;
+	EXPECT_NE(o.out.find("Press any key"), std::string::npos) << o.out;
+	EXPECT_EQ(o.out.find("Type a program's name"), std::string::npos) << o.out;
+	EXPECT_EQ(o.exit_code, 1);
 }
 
 // A double click on "Start here.cmd" leaves a console in the folder, where
@@ -388,6 +439,43 @@ TEST_P(Exe, NeedsOnlyWindowsAndIsHardened)
 		EXPECT_TRUE(dll == "KERNEL32.dll" || dll == "msvcrt.dll" || dll == "ADVAPI32.dll") << dll;
 	for (const char *flag : {"DYNAMIC_BASE", "HIGH_ENTROPY_VA", "NX_COMPAT"})
 		EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
+}
+
+// A string as the version resource holds it, in UTF-16LE.
+std::string utf16(std::string_view ascii)
+{
+	std::string wide;
+	for (const char c : ascii)
+		wide += {c, '\0'};
+	return wide;
+}
+
+// Explorer's Properties, Details, shows a program's version resource: its
+// fixed version numbers and its strings must be the build's version and the
+// program's own name; and its manifest asks for no more rights than the
+// user's.
+TEST_P(Exe, CarriesTheVersionAndAManifest)
+{
+	const std::string path = exe(GetParam());
+	NEEDS(access(path.c_str(), R_OK) == 0 ? "" : path + " is not built (cmake --workflow --preset windows)");
+	const std::string bytes = transcripts::read_file(path);
+	// VS_FIXEDFILEINFO: its signature, its structure version, then the file
+	// version as two 32-bit words, major.minor and patch.tweak.
+	const std::size_t fixed = bytes.find("\xBD\x04\xEF\xFE");
+	ASSERT_NE(fixed, std::string::npos) << "no version resource";
+	ASSERT_LE(fixed + 16, bytes.size());
+	const auto word = [&](std::size_t at) {
+		return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+		       static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8U;
+	};
+	const std::string numbers = std::to_string(word(fixed + 10)) + "." + std::to_string(word(fixed + 8)) + "." +
+				    std::to_string(word(fixed + 14));
+	EXPECT_EQ(numbers, VERSION);
+	for (const std::string &value : {std::string(VERSION), std::string(GetParam().name) + ".exe",
+					 std::string("Console dialogues")})
+		EXPECT_NE(bytes.find(utf16(value)), std::string::npos) << value;
+	EXPECT_NE(bytes.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
+	EXPECT_EQ(bytes.find("activeCodePage"), std::string::npos); // the console's code page stays the user's
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Exe, testing::ValuesIn(all_programs),

@@ -4,6 +4,17 @@ rem A double click on this file opens a console in this folder, where the
 rem programs can be run by name and their replies stay on the screen; a
 rem program started by a double click of its own closes with its window.
 cd /d "%~dp0"
+rem Opened from inside the zip, this file runs alone in a temporary folder,
+rem where none of the programs is.
+if not exist calc_ladder.exe (
+	echo.
+	echo The programs are not beside this file: Windows opened it from inside
+	echo the zip. Extract the zip first: right-click it in Explorer, choose
+	echo Extract All, then open "Start here.cmd" in the extracted folder.
+	echo.
+	pause
+	exit /b 1
+)
 title Console dialogues
 echo.
 echo Console dialogues. Type a program's name and press Enter:
