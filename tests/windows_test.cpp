@@ -366,7 +366,8 @@ TEST_F(Unpacked, AnswersWithAByteOrderMarkGoAsReadmeSays)
 	NEEDS(Wine::missing);
 	NEEDS(missing);
 	EXPECT_NE(text("README.txt").find("\"Invalid Number\" for the first answer of a file"), std::string::npos);
-	const std::string answers = "\xEF\xBB\xBF" "7 2 4\r\n1 1 6\r\n";
+	const std::string answers = "\xEF\xBB\xBF"
+				    "7 2 4\r\n1 1 6\r\n";
 	std::ofstream(folder / "bom.txt", std::ios::binary) << answers;
 	std::ofstream(folder / "bom.cmd", std::ios::binary) << "@calc_ladder.exe < bom.txt\r\n";
 	const auto o = cmd("bom.cmd");
@@ -471,8 +472,8 @@ TEST_P(Exe, CarriesTheVersionAndAManifest)
 	const std::string numbers = std::to_string(word(fixed + 10)) + "." + std::to_string(word(fixed + 8)) + "." +
 				    std::to_string(word(fixed + 14));
 	EXPECT_EQ(numbers, VERSION);
-	for (const std::string &value : {std::string(VERSION), std::string(GetParam().name) + ".exe",
-					 std::string("Console dialogues")})
+	for (const std::string &value :
+	     {std::string(VERSION), std::string(GetParam().name) + ".exe", std::string("Console dialogues")})
 		EXPECT_NE(bytes.find(utf16(value)), std::string::npos) << value;
 	EXPECT_NE(bytes.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
 	EXPECT_EQ(bytes.find("activeCodePage"), std::string::npos); // the console's code page stays the user's
