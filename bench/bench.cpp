@@ -39,6 +39,15 @@ using namespace std::chrono_literals;
 
 constexpr int rounds = 51;
 
+// The goals, for the release build: start-up and a typical run within these
+// ratios to the empty C program; 100,000 passes within this ratio to
+// 10,000, and the same peak memory, within a page or so of slack (growth
+// with the input would show as far more).
+constexpr double wall_goal = 1.1;
+constexpr double instructions_goal = 1.0;
+constexpr double scale_goal = 11;
+constexpr long peak_slack_kib = 16;
+
 struct Subject {
 	const char *name, *path, *input;
 };
@@ -111,16 +120,17 @@ Scaled scale_run(const std::string &input)
 		throw std::runtime_error("pipe2 failed");
 	const auto start = std::chrono::steady_clock::now();
 	const pid_t pid = fork();
+	if (pid < 0)
+		throw std::runtime_error("fork failed");
 	if (pid == 0) {
 		ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
 		// With the address space laid out alike in every run, the peak
 		// memory of two runs differs only if the program's own use does:
 		// a randomly placed image changes which pages of it are read in.
 		personality(ADDR_NO_RANDOMIZE);
-		if (std::signal(SIGPIPE, SIG_DFL) == SIG_ERR)
+		const int null = open("/dev/null", O_WRONLY);
+		if (std::signal(SIGPIPE, SIG_DFL) == SIG_ERR || null < 0 || dup2(in[0], 0) < 0 || dup2(null, 1) < 0)
 			_exit(127);
-		dup2(in[0], 0);
-		dup2(open("/dev/null", O_WRONLY), 1);
 		execl(CALC_LADDER_PATH, "calc_ladder", nullptr);
 		_exit(127);
 	}
@@ -217,12 +227,12 @@ try {
 			const auto tree = fs::path(paths[k]).parent_path().parent_path().filename();
 			std::printf("%-14s %-14s %10.3f %10.3f %8.2f %14lld %8.2f\n", k ? "" : s.name, tree.c_str(),
 				    median(mine[k]), median(floor), wall, instr, instr_ratio);
-			if (k == 0 && wall > 1.1) // the goals are this build's
-				missed.push_back(std::string(s.name) + " start-up wall time " + ratio(wall) +
-						 " > 1.1x");
-			if (k == 0 && empty_instr && instr_ratio > 1.0)
-				missed.push_back(std::string(s.name) + " instructions " + ratio(instr_ratio) +
-						 " > 1.0x");
+			if (k == 0 && wall > wall_goal) // the goals are this build's
+				missed.push_back(std::string(s.name) + " start-up wall time " + ratio(wall) + " > " +
+						 ratio(wall_goal));
+			if (k == 0 && empty_instr && instr_ratio > instructions_goal)
+				missed.push_back(std::string(s.name) + " instructions " + ratio(instr_ratio) + " > " +
+						 ratio(instructions_goal));
 		}
 	}
 	std::printf("%-14s %-14s %10s %10s %8s %14lld\n", "empty C", "", "", "", "", empty_instr);
@@ -245,18 +255,17 @@ try {
 		wall[k] = median(walls);
 		std::printf("%-8d %10.1f %14.3f %14ld\n", n, wall[k], wall[k] * 1000 / n, rss[k]);
 	}
-	// A page or so of slack; growth with the input would show as far more.
-	const bool same_peak = std::abs(rss[1] - rss[0]) <= 16;
-	std::printf("100,000 passes take %.2f times 10,000; peak memory %s\n", wall[1] / wall[0],
-		    same_peak ? "the same (within 16 KiB)" : "differs");
-	if (wall[1] > 11 * wall[0])
-		missed.push_back("100,000 passes " + ratio(wall[1] / wall[0]) + " of 10,000 > 11x");
+	const bool same_peak = std::abs(rss[1] - rss[0]) <= peak_slack_kib;
+	std::printf("100,000 passes take %.2f times 10,000; peak memory %s (within %ld KiB)\n", wall[1] / wall[0],
+		    same_peak ? "the same" : "differs", peak_slack_kib);
+	if (wall[1] > scale_goal * wall[0])
+		missed.push_back("100,000 passes " + ratio(wall[1] / wall[0]) + " of 10,000 > " + ratio(scale_goal));
 	if (!same_peak)
 		missed.push_back("peak memory grows with the passes");
 
-	std::printf("\ngoals (start-up at most 1.1x wall and 1.0x instructions; 100k passes at most 11x 10k, "
+	std::printf("\ngoals (start-up at most %.1fx wall and %.1fx instructions; 100k passes at most %.0fx 10k, "
 		    "same peak memory): %s\n",
-		    missed.empty() ? "met" : "MISSED");
+		    wall_goal, instructions_goal, scale_goal, missed.empty() ? "met" : "MISSED");
 	for (const auto &goal : missed)
 		std::printf("  missed: %s\n", goal.c_str());
 	fs::remove_all(dir);

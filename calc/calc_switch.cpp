@@ -23,6 +23,8 @@ int main()
 		int got = 0; // how many of the three answers were read
 		for (; got < 3; got++) {
 			// Flush so that the prompt shows before we wait, on a pipe too.
+			// std::cout is synchronised with C's stdio, so a failed write leaves
+			// its reason in errno.
 			if (!(std::cout << prompt[got] << std::flush)) {
 				std::cerr << name << ": write error: " << std::strerror(errno) << '\n';
 				return 1;

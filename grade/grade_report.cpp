@@ -19,6 +19,8 @@ int main()
 
 	for (int step = 0; step < 4; step++) {
 		// Flush so that the prompt shows before we wait, on a pipe too.
+		// std::cout is synchronised with C's stdio, so a failed write leaves
+		// its reason in errno.
 		if (!(std::cout << prompt[step] << std::flush)) {
 			std::cerr << name << ": write error: " << std::strerror(errno) << '\n';
 			return 1;

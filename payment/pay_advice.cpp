@@ -15,6 +15,8 @@ int main()
 	else
 		std::cout << "Use Credit Card";
 
+	// std::cout is synchronised with C's stdio, so a failed write leaves
+	// its reason in errno.
 	if (!(std::cout << std::flush)) {
 		std::cerr << name << ": write error: " << std::strerror(errno) << '\n';
 		return 1;

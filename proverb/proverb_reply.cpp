@@ -13,6 +13,8 @@ int main()
 	int number = 0;
 
 	// Flush so that the prompt shows before we wait, on a pipe too.
+	// std::cout is synchronised with C's stdio, so a failed write leaves
+	// its reason in errno.
 	if (!(std::cout << "Enter a number from 1 to 9 : " << std::flush)) {
 		std::cerr << name << ": write error: " << std::strerror(errno) << '\n';
 		return 1;
