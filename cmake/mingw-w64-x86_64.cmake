@@ -24,10 +24,12 @@ if(mingw_missing)
 endif()
 set(CMAKE_CXX_COMPILER ${MINGW_GXX})
 set(CMAKE_RC_COMPILER ${MINGW_WINDRES})
-set(CMAKE_AR ${MINGW_AR} CACHE FILEPATH "Archiver")
-set(CMAKE_RANLIB ${MINGW_RANLIB} CACHE FILEPATH "Archive indexer")
-set(CMAKE_STRIP ${MINGW_STRIP} CACHE FILEPATH "Strip")
-set(CMAKE_OBJCOPY ${MINGW_OBJCOPY} CACHE FILEPATH "Object copier")
+# Forced, so that they also mend a build folder whose cache holds the
+# host's tools from an earlier configure.
+set(CMAKE_AR ${MINGW_AR} CACHE FILEPATH "Archiver" FORCE)
+set(CMAKE_RANLIB ${MINGW_RANLIB} CACHE FILEPATH "Archive indexer" FORCE)
+set(CMAKE_STRIP ${MINGW_STRIP} CACHE FILEPATH "Strip" FORCE)
+set(CMAKE_OBJCOPY ${MINGW_OBJCOPY} CACHE FILEPATH "Object copier" FORCE)
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 # Build tools (groff) come from the host; libraries and headers from the target.

@@ -44,14 +44,12 @@ public:
 	void SetUp() override
 	{
 		wine = WINE_PATH;
-		std::vector<std::string> lacking;
 		if (wine.empty())
-			lacking.push_back("wine is not installed (Debian: wine64)");
+			missing = "wine is not installed (Debian: wine64)";
 		for (const auto &p : all_programs)
 			if (access(exe(p).c_str(), X_OK) != 0)
-				lacking.push_back(exe(p) + " is not built (cmake --workflow --preset windows)");
-		for (const auto &why : lacking)
-			missing = needs::joined({missing, why});
+				missing = needs::joined(
+					{missing, exe(p) + " is not built (cmake --workflow --preset windows)"});
 		if (!missing.empty())
 			return;
 		std::string dir = (fs::temp_directory_path() / "wine-XXXXXX").string();
@@ -205,12 +203,13 @@ protected:
 			fs::remove_all(scratch, ignored);
 	}
 
-	// Runs a cmd script of the unpacked folder in wine's cmd, there.
-	static proc::Outcome cmd(const std::string &script, std::string_view input = "")
+	// Runs a cmd script of the unpacked folder, or of `where`, in wine's
+	// cmd, there.
+	static proc::Outcome cmd(const std::string &script, std::string_view input = "", const fs::path &where = folder)
 	{
 		proc::Options options;
 		options.args = {"cmd", "/c", script};
-		options.directory = folder.string();
+		options.directory = where.string();
 		options.deadline = 60s;
 		return proc::run(Wine::wine, input, options);
 	}
@@ -391,11 +390,7 @@ TEST_F(Unpacked, StartHereAloneSaysToExtractFirst)
 	const fs::path alone = scratch / "alone";
 	fs::create_directories(alone);
 	fs::copy_file(folder / "Start here.cmd", alone / "Start here.cmd", fs::copy_options::overwrite_existing);
-	proc::Options options;
-	options.args = {"cmd", "/c", "Start here.cmd"};
-	options.directory = alone.string();
-	options.deadline = 60s;
-	const auto o = proc::run(Wine::wine, "\r\n", options);
+	const auto o = cmd("Start here.cmd", "\r\n", alone);
 	ASSERT_FALSE(o.timed_out);
 	EXPECT_NE(o.out.find("Extract the zip first"), std::string::npos) << o.out;
 	EXPECT_NE(o.out.find("Press any key"), std::string::npos) << o.out;
