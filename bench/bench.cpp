@@ -11,6 +11,7 @@
 // Scale: the calculator is fed 10,000 and then 100,000 passes through a pipe;
 // reported are the time per pass and the peak resident memory.
 #include "process.hpp"
+#include "programs.hpp"
 
 #include <algorithm>
 #include <csignal>
@@ -47,10 +48,6 @@ constexpr double wall_goal = 1.1;
 constexpr double instructions_goal = 1.0;
 constexpr double scale_goal = 11;
 constexpr long peak_slack_kib = 16;
-
-struct Subject {
-	const char *name, *path, *input;
-};
 
 double ms(std::chrono::nanoseconds d) { return static_cast<double>(d.count()) / 1e6; }
 
@@ -115,6 +112,7 @@ struct Scaled {
 // from, which is this benchmark.
 Scaled scale_run(const std::string &input)
 {
+	constexpr const Program &calculator = program("calc_ladder");
 	int in[2];
 	if (pipe2(in, O_CLOEXEC) != 0)
 		throw std::runtime_error("pipe2 failed");
@@ -131,7 +129,7 @@ Scaled scale_run(const std::string &input)
 		const int null = open("/dev/null", O_WRONLY);
 		if (std::signal(SIGPIPE, SIG_DFL) == SIG_ERR || null < 0 || dup2(in[0], 0) < 0 || dup2(null, 1) < 0)
 			_exit(127);
-		execl(CALC_LADDER_PATH, "calc_ladder", nullptr);
+		execl(calculator.path, calculator.name, nullptr);
 		_exit(127);
 	}
 	close(in[0]);
@@ -180,19 +178,13 @@ try {
 		return 1;
 	}
 
-	const Subject subjects[] = {
-		{"calc_ladder", CALC_LADDER_PATH, "7\n2\n4\n1\n1\n6\n"},
-		{"calc_switch", CALC_SWITCH_PATH, "7\n2\n4\n1\n1\n6\n"},
-		{"grade_report", GRADE_REPORT_PATH, "Alpha\nOmega\nS1234567\n85\n"},
-		{"proverb_reply", PROVERB_REPLY_PATH, "9\n"},
-		{"pay_advice", PAY_ADVICE_PATH, ""},
-	};
 	// The other build tree holds each program at the same place under it.
 	const fs::path other = argc > 1 ? argv[1] : "";
-	auto other_path = [&](const char *path) {
-		return (other / fs::path(path).parent_path().filename() / fs::path(path).filename()).string();
-	};
-	const bool compare = !other.empty() && access(other_path(CALC_LADDER_PATH).c_str(), X_OK) == 0;
+	auto other_path = [&](const char *path) { return (other / fs::relative(path, BUILD_DIR)).string(); };
+	const bool compare =
+		!other.empty() && std::all_of(std::begin(all_programs), std::end(all_programs), [&](const Program &p) {
+			return access(other_path(p.path).c_str(), X_OK) == 0;
+		});
 
 	std::vector<std::string> missed; // the goals missed, each with its figure
 	const auto ratio = [](double r) {
@@ -205,7 +197,7 @@ try {
 	std::printf("%-14s %-14s %10s %10s %8s %14s %8s\n", "program", "build tree", "wall ms", "empty ms", "ratio",
 		    "instructions", "ratio");
 	const long long empty_instr = instructions(empty, "");
-	for (const auto &s : subjects) {
+	for (const auto &s : all_programs) {
 		const std::string paths[] = {s.path, compare ? other_path(s.path) : ""};
 		std::vector<double> floor, mine[2];
 		for (const auto &path : paths)

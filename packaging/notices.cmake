@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# cmake -DCOMPILER=x86_64-w64-mingw32-g++ -DOUT=THIRD-PARTY-NOTICES.txt -P notices.cmake
+# cmake -DCOMPILER=x86_64-w64-mingw32-g++ -DPROGRAMS=a;b -DOUT=THIRD-PARTY-NOTICES.txt -P notices.cmake
 # Writes the notices that the statically linked Windows programs owe to the
 # code they hold of the MinGW-w64 runtime and of GCC's runtime libraries.
 # The texts are the copyright files of the Debian packages that the
@@ -21,11 +21,12 @@ endforeach()
 list(REMOVE_DUPLICATES packages)
 list(SORT packages)
 
+list(TRANSFORM PROGRAMS APPEND .exe OUTPUT_VARIABLE files)
+list(JOIN files ", " files)
 set(text "Third-party notices
 ====================
 
-Each program in this folder (calc_ladder.exe, calc_switch.exe,
-grade_report.exe, proverb_reply.exe and pay_advice.exe) is linked
+Each program in this folder (${files}) is linked
 statically, and so holds code of:
 
 - the MinGW-w64 runtime: the start-up code and the parts of the C runtime

@@ -19,7 +19,7 @@ const std::string bye = pass("-- Good Bye --");
 const std::string bad_num1 = "\nEnter num1 : Invalid Number";
 const std::string bad_num2 = "\nEnter num1 : Enter num2 : Invalid Number";
 
-const Program programs[] = {all_programs[0], all_programs[1]}; // the two calculators
+const Program programs[] = {program("calc_ladder"), program("calc_switch")};
 
 class Calc : public testing::TestWithParam<Program> {
 protected:

@@ -3,6 +3,7 @@
 // a driving program does. Each answer is sent only once its prompt has shown,
 // so a prompt left in a buffer while the program waits fails the test.
 #include "process.hpp"
+#include "programs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,13 @@ struct Step {
 };
 
 struct Script {
-	const char *name, *path;
+	const char *name; // the program
 	std::vector<Step> steps;
 	int exit_code;
 };
 
 const Script scripts[] = {
 	{"calc_ladder",
-	 CALC_LADDER_PATH,
 	 {{"Enter num1 : ", "7\n"},
 	  {"Enter num2 : ", "2\n"},
 	  {"Choose menu : ", "4\n"},
@@ -32,7 +32,6 @@ const Script scripts[] = {
 	  {"-- Good Bye --", nullptr}},
 	 0},
 	{"calc_switch",
-	 CALC_SWITCH_PATH,
 	 {{"Enter num1 : ", "7\n"},
 	  {"Enter num2 : ", "0\n"},
 	  {"Choose menu : ", "5\n"},
@@ -45,7 +44,6 @@ const Script scripts[] = {
 	  {"-- Good Bye --", nullptr}},
 	 0},
 	{"grade_report",
-	 GRADE_REPORT_PATH,
 	 {{"Enter Firstname : ", "Alpha\n"},
 	  {"Enter Lastname : ", "Omega\n"},
 	  {"Enter Student ID : ", "S1234567\n"},
@@ -53,10 +51,7 @@ const Script scripts[] = {
 	  {"Alpha Omega", nullptr},
 	  {"S1234567-85-B", nullptr}},
 	 0},
-	{"proverb_reply",
-	 PROVERB_REPLY_PATH,
-	 {{"Enter a number from 1 to 9 : ", "9\n"}, {"Handsome is as handsome does.", nullptr}},
-	 0},
+	{"proverb_reply", {{"Enter a number from 1 to 9 : ", "9\n"}, {"Handsome is as handsome does.", nullptr}}, 0},
 };
 
 void PrintTo(const Script &s, std::ostream *os) { *os << s.name; }
@@ -66,7 +61,7 @@ class Dialogue : public testing::TestWithParam<std::tuple<Script, Channel>> {};
 TEST_P(Dialogue, EachPromptShowsBeforeTheProgramWaits)
 {
 	const auto &[script, channel] = GetParam();
-	proc::Dialogue d(script.path, channel);
+	proc::Dialogue d(program(script.name).path, channel);
 	for (const auto &step : script.steps) {
 		ASSERT_TRUE(d.expect(step.prompt)) << "never saw \"" << step.prompt << "\"; saw:\n" << d.transcript();
 		if (step.answer)

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(All, Elf, testing::ValuesIn(all_programs),
 TEST(StackProtector, GuardsArraysOnTheStack)
 {
 	// grade_report's main holds its three word fields on the stack.
-	const auto main = tool("objdump", {"-d", "--disassemble=main", GRADE_REPORT_PATH});
+	const auto main = tool("objdump", {"-d", "--disassemble=main", program("grade_report").path});
 	EXPECT_TRUE(has(main, "<main>:")) << main;
 	EXPECT_TRUE(has(main, "__stack_chk_fail")) << main;
 }

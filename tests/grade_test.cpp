@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // grade_report, run as a process.
 #include "process.hpp"
+#include "programs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ const std::string prompts = "Enter Firstname : Enter Lastname : Enter Student ID
 
 proc::Outcome run(const std::string &input, const proc::Options &options = {})
 {
-	return proc::run(GRADE_REPORT_PATH, input, options);
+	return proc::run(program("grade_report").path, input, options);
 }
 
 TEST(GradeReport, WritesTheRecordAfterThePrompts)

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +19,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const char *const pages[] = {"calc_ladder.1.gz", "calc_switch.1.gz", "grade_report.1.gz", "proverb_reply.1.gz",
-			     "pay_advice.1.gz"};
+// The manual pages, each once though it serve several programs.
+std::set<std::string> manual_pages()
+{
+	std::set<std::string> pages;
+	for (const auto &p : all_programs)
+		pages.insert(p.manual);
+	return pages;
+}
+
+const std::string tarball = PROJECT_NAME "-" VERSION ".tar.gz";
 
 // A scratch folder that goes away with the test.
 struct Scratch {
@@ -50,12 +59,17 @@ void expect_complete_tree(const fs::path &root)
 		SCOPED_TRACE(p.name);
 		const auto bin = root / "bin" / p.name;
 		EXPECT_EQ(access(bin.c_str(), X_OK), 0) << bin;
+		// Each program has a page of its name: its own, or a link to the
+		// one it shares.
+		const auto page = root / "share/man/man1" / (std::string(p.name) + ".1.gz");
+		const std::string shared = fs::path(p.manual).stem().string();
+		if (shared == p.name)
+			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(page))) << page;
+		else
+			EXPECT_EQ(fs::read_symlink(page), shared + ".1.gz");
 	}
-	for (const char *page : pages)
-		EXPECT_TRUE(fs::exists(root / "share/man/man1" / page)) << page;
-	EXPECT_EQ(fs::read_symlink(root / "share/man/man1/calc_switch.1.gz"), "calc_ladder.1.gz");
 	for (const char *doc : {"copyright", "changelog.gz"})
-		EXPECT_TRUE(fs::exists(root / "share/doc/console-dialogues" / doc)) << doc;
+		EXPECT_TRUE(fs::exists(root / "share/doc" / PROJECT_NAME / doc)) << doc;
 
 	auto o = proc::run((root / "bin/pay_advice").string(), "");
 	EXPECT_EQ(o.out, "Use Credit Card");
@@ -81,11 +95,9 @@ TEST(Install, PutsProgramsAndPagesUnderThePrefix)
 
 TEST(Install, ManualPagesRenderWithoutWarnings)
 {
-	// calc_switch.1 is a link to calc_ladder.1, made in the build tree.
-	for (const char *page :
-	     {"calc/calc_ladder.1", "grade/grade_report.1", "proverb/proverb_reply.1", "payment/pay_advice.1"}) {
+	for (const auto &page : manual_pages()) {
 		SCOPED_TRACE(page);
-		const auto o = tool("groff", {"-t", "-man", "-ww", "-z", std::string(SOURCE_DIR) + "/" + page});
+		const auto o = tool("groff", {"-t", "-man", "-ww", "-z", page});
 		EXPECT_EQ(o.exit_code, 0);
 		EXPECT_EQ(o.err, "");
 	}
@@ -95,12 +107,10 @@ TEST(Install, ManualPagesRenderWithoutWarnings)
 // blanks of a quoted text to fill its width, however wide the terminal.
 TEST(Install, ManualPagesKeepQuotedTextsWhole)
 {
-	for (const char *page :
-	     {"calc/calc_ladder.1", "grade/grade_report.1", "proverb/proverb_reply.1", "payment/pay_advice.1"})
+	for (const auto &page : manual_pages())
 		for (const char *width : {"-rLL=78n", "-rLL=50n", "-rLL=120n"}) {
-			SCOPED_TRACE(std::string(page) + " " + width);
-			const auto o = tool("groff", {"-t", "-man", "-Tascii", "-P-c", "-P-b", "-P-u", width,
-						      std::string(SOURCE_DIR) + "/" + page});
+			SCOPED_TRACE(testing::Message() << page << " " << width);
+			const auto o = tool("groff", {"-t", "-man", "-Tascii", "-P-c", "-P-b", "-P-u", width, page});
 			ASSERT_EQ(o.exit_code, 0) << o.err;
 			EXPECT_NE(o.out.find('"'), std::string::npos) << "no quoted text";
 			EXPECT_EQ(transcripts::stretched_quotes(o.out), std::vector<std::string>{});
@@ -132,12 +142,21 @@ TEST(Install, DebianPackageHoldsEverything)
 {
 	NEEDS(PACKAGE_MISSING);
 	const Package package;
-	const auto o =
-		tool("dpkg-deb", {"-f", package.deb.string(), "Package", "Maintainer", "Depends", "Description"});
+	const auto o = tool("dpkg-deb",
+			    {"-f", package.deb.string(), "Package", "Version", "Maintainer", "Depends", "Description"});
 	EXPECT_EQ(o.exit_code, 0);
-	EXPECT_NE(o.out.find("Package: console-dialogues"), std::string::npos) << o.out;
+	EXPECT_NE(o.out.find("Package: " PROJECT_NAME "\n"), std::string::npos) << o.out;
+	EXPECT_NE(o.out.find("Version: " VERSION "\n"), std::string::npos) << o.out;
 	EXPECT_NE(o.out.find("Maintainer: "), std::string::npos) << o.out;
-	EXPECT_NE(o.out.find(" calc_ladder and calc_switch"), std::string::npos) << o.out;
+	for (const auto &p : all_programs) {
+		const std::string line = std::string(" ").append(p.name).append(": ");
+		EXPECT_NE(o.out.find(line), std::string::npos) << p.name << "\n" << o.out;
+	}
+	// The package's changelog is the project's, whose latest entry is the
+	// version that was built.
+	const auto changelog = package.root / "usr/share/doc" / PROJECT_NAME / "changelog.gz";
+	const auto latest = tool("sh", {"-c", "gzip -dc \"$0\" | head -n 1", changelog.string()});
+	EXPECT_EQ(latest.out.rfind(PROJECT_NAME " (" VERSION ") ", 0), 0u) << latest.out;
 	if (!STATIC_PROGRAMS) { // then the package follows the system's runtimes
 		EXPECT_NE(o.out.find("libstdc++6"), std::string::npos) << o.out;
 	}
@@ -163,10 +182,10 @@ TEST(Install, DebianPackageIsARelease)
 		EXPECT_EQ(st.st_mtime, release) << e.path();
 	}
 	const auto folder = package.deb.parent_path();
-	EXPECT_TRUE(fs::exists(folder / "console-dialogues-1.0.0.tar.gz"));
+	EXPECT_TRUE(fs::exists(folder / tarball));
 	const auto o = tool("sh", {"-c", "cd \"$0\" && sha256sum --check --strict SHA256SUMS", folder.string()});
 	EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
-	EXPECT_EQ(o.out, "console-dialogues-1.0.0.tar.gz: OK\n" + package.deb.filename().string() + ": OK\n");
+	EXPECT_EQ(o.out, tarball + ": OK\n" + package.deb.filename().string() + ": OK\n");
 }
 
 #if LINT_PACKAGE

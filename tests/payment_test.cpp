@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // pay_advice, run as a process.
 #include "process.hpp"
+#include "programs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ namespace {
 
 TEST(PayAdvice, AdvisesCreditCardAndNothingElse)
 {
-	const auto o = proc::run(PAY_ADVICE_PATH, "");
+	const auto o = proc::run(program("pay_advice").path, "");
 	EXPECT_EQ(o.out, "Use Credit Card");
 	EXPECT_EQ(o.err, "");
 	EXPECT_EQ(o.exit_code, 0);
@@ -18,7 +19,7 @@ TEST(PayAdvice, EndsWithoutReadingItsInput)
 {
 	proc::Options options;
 	options.hold_stdin_open = true;
-	const auto o = proc::run(PAY_ADVICE_PATH, "400 300\n", options);
+	const auto o = proc::run(program("pay_advice").path, "400 300\n", options);
 	EXPECT_FALSE(o.timed_out);
 	EXPECT_EQ(o.out, "Use Credit Card");
 	EXPECT_EQ(o.exit_code, 0);
@@ -28,7 +29,7 @@ TEST(PayAdvice, IgnoresArguments)
 {
 	proc::Options options;
 	options.args = {"500", "100", "--cash", "*"};
-	const auto o = proc::run(PAY_ADVICE_PATH, "", options);
+	const auto o = proc::run(program("pay_advice").path, "", options);
 	EXPECT_EQ(o.out, "Use Credit Card");
 	EXPECT_EQ(o.exit_code, 0);
 }

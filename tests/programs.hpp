@@ -1,15 +1,33 @@
 // SPDX-License-Identifier: MIT
-// The five programs, by name and built path.
+// The programs as the build declares them, each with what the tests and the
+// benchmark need to know of it; the rows come from the build (programs.inc).
 #pragma once
 
 #include <ostream>
+#include <stdexcept>
+#include <string_view>
 
 struct Program {
-	const char *name, *path;
+	const char *name;
+	const char *path;	  // the built executable
+	const char *manual;	  // its manual page, as installed (one may serve several programs)
+	const char *input;	  // a typical run's whole input, after which it ends normally
+	const char *first_prompt; // what it writes before its first read; "" if it reads nothing
+
+	bool reads_input() const { return *first_prompt != '\0'; }
 };
 inline void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
 
 inline constexpr Program all_programs[] = {
-	{"calc_ladder", CALC_LADDER_PATH},     {"calc_switch", CALC_SWITCH_PATH}, {"grade_report", GRADE_REPORT_PATH},
-	{"proverb_reply", PROVERB_REPLY_PATH}, {"pay_advice", PAY_ADVICE_PATH},
+#include "programs.inc"
 };
+
+// The program of that name; a name that is not one stops the compilation
+// where it is used in a constant expression, and throws elsewhere.
+constexpr const Program &program(std::string_view name)
+{
+	for (const auto &p : all_programs)
+		if (name == p.name)
+			return p;
+	throw std::invalid_argument("no such program");
+}

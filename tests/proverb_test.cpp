@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // proverb_reply, run as a process.
 #include "process.hpp"
+#include "programs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ const std::string reproach = "Very clever. Try again.\n";
 
 proc::Outcome run(const std::string &input, const proc::Options &options = {})
 {
-	return proc::run(PROVERB_REPLY_PATH, input, options);
+	return proc::run(program("proverb_reply").path, input, options);
 }
 
 TEST(ProverbReply, AnswersEachNumber)

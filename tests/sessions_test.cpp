@@ -76,6 +76,15 @@ const Program *program_of(const std::string &command)
 	return nullptr;
 }
 
+// The manual pages, each once though it serve several programs.
+std::set<std::string> manual_pages()
+{
+	std::set<std::string> pages;
+	for (const auto &p : all_programs)
+		pages.insert(p.manual);
+	return pages;
+}
+
 // Replays every run of `session`, and notes which programs it showed.
 void expect_replayed(const std::string &session, std::set<std::string> &shown, bool blanks_at_line_end = true)
 {
@@ -96,15 +105,20 @@ TEST(Sessions, ReadmeShowsWhatTheProgramsWrite)
 	std::set<std::string> shown;
 	for (const auto &block : console_blocks(read_file(fs::path(SOURCE_DIR) / "README.md")))
 		expect_replayed(block, shown);
-	EXPECT_EQ(shown, (std::set<std::string>{"calc_ladder", "grade_report", "proverb_reply", "pay_advice"}));
+	// Each manual page's programs, one of them at least.
+	for (const auto &page : manual_pages()) {
+		bool any = false;
+		for (const auto &p : all_programs)
+			any = any || (p.manual == page && shown.count(p.name));
+		EXPECT_TRUE(any) << "README.md shows none of the programs of " << page;
+	}
 }
 
 TEST(Sessions, ManualPagesShowWhatTheProgramsWrite)
 {
-	for (const char *page :
-	     {"calc/calc_ladder.1", "grade/grade_report.1", "proverb/proverb_reply.1", "payment/pay_advice.1"}) {
+	for (const auto &page : manual_pages()) {
 		SCOPED_TRACE(page);
-		const std::string examples = examples_of(fs::path(SOURCE_DIR) / page);
+		const std::string examples = examples_of(page);
 		ASSERT_FALSE(examples.empty()) << "no examples";
 		std::set<std::string> shown;
 		expect_replayed(examples, shown, false);

@@ -4,6 +4,7 @@
 // before it exits; it says so with status 1 and never reports lost input or
 // output as success.
 #include "process.hpp"
+#include "programs.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -15,24 +16,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const struct {
-	const char *name, *path, *input, *first_prompt;
-} programs[] = {
-	{"calc_ladder", CALC_LADDER_PATH, "1 2 1\n1 2 6\n", "\nEnter num1 : "},
-	{"calc_switch", CALC_SWITCH_PATH, "1 2 1\n1 2 6\n", "\nEnter num1 : "},
-	{"grade_report", GRADE_REPORT_PATH, "a b c 1\n", "Enter Firstname : "},
-	{"proverb_reply", PROVERB_REPLY_PATH, "1\n", "Enter a number from 1 to 9 : "},
-	{"pay_advice", PAY_ADVICE_PATH, "", nullptr}, // reads nothing
-};
-
 TEST(UnreadableInput, EveryReaderFailsWithTheReason)
 {
 	const struct {
 		proc::Input input;
 		const char *reason;
 	} sources[] = {{proc::Input::Directory, "Is a directory"}, {proc::Input::Closed, "Bad file descriptor"}};
-	for (const auto &p : programs) {
-		if (!p.first_prompt)
+	for (const auto &p : all_programs) {
+		if (!p.reads_input())
 			continue;
 		for (const auto &s : sources) {
 			SCOPED_TRACE(testing::Message() << p.name << ", " << s.reason);
@@ -62,7 +53,7 @@ TEST(UnwritableOutput, EveryProgramFailsWithTheReason)
 	} feeds[] = {{"answers given", true, false},
 		     {"input empty", false, false},
 		     {"input held open with nothing sent", false, true}};
-	for (const auto &p : programs) {
+	for (const auto &p : all_programs) {
 		for (const auto &s : sinks) {
 			for (const auto &f : feeds) {
 				SCOPED_TRACE(testing::Message() << p.name << ", " << s.reason << ", " << f.what);
@@ -86,7 +77,7 @@ TEST(UnwritableOutput, TheLastWriteIsCheckedToo)
 {
 	namespace fs = std::filesystem;
 	const fs::path file = fs::temp_directory_path() / ("last-write-" + std::to_string(getpid()));
-	for (const auto &p : programs) {
+	for (const auto &p : all_programs) {
 		const std::string full = proc::run(p.path, p.input).out;
 		ASSERT_GT(full.size(), 3u) << p.name;
 		for (const std::size_t room : {full.size() - 3, full.size()}) {

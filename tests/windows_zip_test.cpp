@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: MIT
+// The Windows download as a Windows user meets it: the folder's files, its
+// texts with Windows line ends, the sessions its documents show, the
+// commands of README.txt as cmd runs them, and "Start here.cmd".
+#include "needs.hpp"
+#include "transcripts.hpp"
+#include "windows.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using windows::crlf;
+using windows::Wine;
+
+const auto *const wine = testing::AddGlobalTestEnvironment(new Wine);
+
+const windows::Download &download() { return windows::Download::get(); }
+std::string text(const std::string &name) { return download().text(name); }
+
+// The program's manual page as the folder has it.
+std::string manual_text(const Program &p) { return std::string(p.name) + ".txt"; }
+
+// What the batch that runs README.txt's commands writes after each.
+const std::string run_ends = "::run ends::\r\n";
+
+// Where README.txt and the manual pages show cmd at work.
+const std::string cmd_prompt = std::string("C:\\") + PACKAGE + ">";
+
+// A run that types its answers at the console: the program's name alone.
+bool typed(const transcripts::Run &run)
+{
+	return run.command.size() > 4 && run.command.ends_with(".exe") &&
+	       run.command.find_first_of(" <>|&") == std::string::npos;
+}
+
+// The native program of a Windows program, which writes the same bytes but
+// for the line ends.
+std::string native(const std::string &exe_name)
+{
+	for (const auto &p : all_programs)
+		if (exe_name == std::string(p.name) + ".exe")
+			return p.path;
+	throw std::runtime_error(exe_name + " is not one of the programs");
+}
+
+TEST(Zip, HoldsTheProgramsAndTextsForWindows)
+{
+	NEEDS(download().missing);
+	std::vector<std::string> names;
+	for (const auto &e : fs::directory_iterator(download().folder))
+		names.push_back(e.path().filename().string());
+	std::sort(names.begin(), names.end());
+	std::vector<std::string> expected = {"LICENSE.txt", "README.txt", "Start here.cmd", "THIRD-PARTY-NOTICES.txt"};
+	for (const auto &p : all_programs) {
+		expected.push_back(std::string(p.name) + ".exe");
+		expected.push_back(manual_text(p));
+	}
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(names, expected);
+	// Notepad and cmd read them with Windows line ends: every "\n" comes
+	// after a "\r", and no "\r" stands alone.
+	for (const auto &name : names) {
+		if (name.ends_with(".exe"))
+			continue;
+		SCOPED_TRACE(name);
+		const std::string bytes = transcripts::read_file(download().folder / name);
+		ASSERT_FALSE(bytes.empty());
+		std::size_t lf = 0, crlf_ends = 0, cr = 0;
+		for (std::size_t i = 0; i < bytes.size(); i++) {
+			lf += bytes[i] == '\n';
+			cr += bytes[i] == '\r';
+			crlf_ends += bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+		}
+		EXPECT_GT(lf, 0u);
+		EXPECT_EQ(crlf_ends, lf);
+		EXPECT_EQ(cr, lf);
+	}
+	// The manual pages read as text files: no quoted text stretched, no
+	// manual section marks, and no Unix commands.
+	for (const auto &p : all_programs) {
+		SCOPED_TRACE(p.name);
+		const std::string page = text(manual_text(p));
+		EXPECT_EQ(transcripts::stretched_quotes(page), std::vector<std::string>{});
+		EXPECT_EQ(page.find("(1)"), std::string::npos);
+		EXPECT_EQ(page.find("< ."), std::string::npos);
+		EXPECT_EQ(page.find("Is a directory"), std::string::npos);
+	}
+	// The notices name what the static programs hold.
+	const std::string notices = text("THIRD-PARTY-NOTICES.txt");
+	for (const char *what : {"Zope Public License", "GCC RUNTIME LIBRARY EXCEPTION", "GNU GENERAL PUBLIC LICENSE"})
+		EXPECT_NE(notices.find(what), std::string::npos) << what;
+	// README.txt and the pages name the version that was built.
+	const std::string readme = text("README.txt");
+	EXPECT_NE(readme.substr(0, readme.find('\n')).find(PROJECT_TITLE " " VERSION " for Windows"),
+		  std::string::npos);
+	for (const auto &p : all_programs)
+		EXPECT_NE(text(manual_text(p)).find(std::string(PROJECT_NAME " ") + VERSION), std::string::npos)
+			<< p.name;
+}
+
+// The sessions typed at the console, in README.txt and the manual pages,
+// replayed against the native programs; the Windows programs write the same
+// but for the line ends, as windows_programs_test shows.
+TEST(Zip, TypedSessionsShowWhatTheProgramsWrite)
+{
+	NEEDS(download().missing);
+	std::set<std::string> documents = {"README.txt"};
+	for (const auto &p : all_programs)
+		documents.insert(manual_text(p));
+	std::size_t replayed = 0;
+	for (const auto &name : documents) {
+		SCOPED_TRACE(name);
+		const bool manual = name != "README.txt"; // groff leaves out blanks at line ends
+		for (const auto &session : transcripts::cmd_sessions(text(name), cmd_prompt))
+			for (const auto &run : session) {
+				if (!typed(run))
+					continue;
+				SCOPED_TRACE(run.command);
+				const auto screen = proc::replay(native(run.command), run.transcript, !manual);
+				EXPECT_EQ(screen.text, run.transcript);
+				EXPECT_FALSE(screen.timed_out);
+				EXPECT_EQ(screen.exit_code, 0); // every session shown ends normally
+				replayed++;
+			}
+	}
+	EXPECT_GE(replayed, 8u);
+}
+
+// The commands of README.txt that cmd itself takes part in (writing and
+// listing a file of answers, the program reading it, the exit status), run
+// by wine's cmd in the unpacked folder.
+TEST(Zip, CmdCommandsInReadmeWriteWhatItShows)
+{
+	NEEDS(Wine::missing);
+	std::size_t checked = 0;
+	for (const auto &session : transcripts::cmd_sessions(text("README.txt"), cmd_prompt)) {
+		std::vector<transcripts::Run> runs;
+		std::string batch = "@echo off\r\n";
+		for (const auto &run : session) {
+			if (typed(run))
+				continue;
+			runs.push_back(run);
+			batch += run.command + "\r\necho " + run_ends;
+		}
+		if (runs.empty())
+			continue;
+		std::ofstream(download().folder / "session.cmd", std::ios::binary) << batch;
+		const auto o = Wine::cmd("session.cmd");
+		ASSERT_FALSE(o.timed_out);
+		std::size_t at = 0;
+		for (const auto &run : runs) {
+			SCOPED_TRACE(run.command);
+			const std::size_t end = o.out.find(run_ends, at);
+			ASSERT_NE(end, std::string::npos) << o.out;
+			EXPECT_EQ(o.out.substr(at, end - at), crlf(run.transcript));
+			at = end + run_ends.size();
+			checked++;
+		}
+		fs::remove(download().folder / "session.cmd");
+	}
+	EXPECT_GE(checked, 2u);
+}
+
+// What README.txt says of an answers file with a UTF-8 byte-order mark: the
+// first answer is refused, the rest of its line dropped, and the answers
+// after it read as usual. The Windows program reads it as the Linux one does.
+TEST(Zip, AnswersWithAByteOrderMarkGoAsReadmeSays)
+{
+	NEEDS(Wine::missing);
+	EXPECT_NE(text("README.txt").find("\"Invalid Number\" for the first answer of a file"), std::string::npos);
+	const std::string answers = "\xEF\xBB\xBF"
+				    "7 2 4\r\n1 1 6\r\n";
+	const auto folder = download().folder;
+	std::ofstream(folder / "bom.txt", std::ios::binary) << answers;
+	std::ofstream(folder / "bom.cmd", std::ios::binary) << "@calc_ladder.exe < bom.txt\r\n";
+	const auto o = Wine::cmd("bom.cmd");
+	fs::remove(folder / "bom.txt");
+	fs::remove(folder / "bom.cmd");
+	ASSERT_FALSE(o.timed_out);
+	const auto native = proc::run(program("calc_ladder").path, answers);
+	EXPECT_EQ(o.out, crlf(native.out));
+	EXPECT_TRUE(native.out.starts_with("\nEnter num1 : Invalid Number\nEnter num1 : Enter num2 : ")) << native.out;
+	EXPECT_TRUE(native.out.ends_with("-- Good Bye --")) << native.out;
+	EXPECT_EQ(o.exit_code, 0);
+}
+
+// "Start here.cmd" opened from inside the zip runs alone in a temporary
+// folder: it must say to extract the zip first, and wait for a key, instead
+// of opening a console where no program runs. So must it where a program is
+// missing.
+TEST(Zip, StartHereAloneSaysToExtractFirst)
+{
+	NEEDS(Wine::missing);
+	const auto folder = download().folder;
+	const fs::path alone = download().scratch / "alone";
+	fs::create_directories(alone);
+	fs::copy_file(folder / "Start here.cmd", alone / "Start here.cmd", fs::copy_options::overwrite_existing);
+	for (const bool some : {false, true}) {
+		SCOPED_TRACE(some ? "all programs but the first" : "no program");
+		for (const auto &p : all_programs) {
+			const auto exe = fs::path(download().exe(p));
+			fs::remove(alone / exe.filename());
+			if (some && &p != &all_programs[0])
+				fs::copy_file(exe, alone / exe.filename());
+		}
+		const auto o = Wine::cmd("Start here.cmd", "\r\n", alone);
+		ASSERT_FALSE(o.timed_out);
+		EXPECT_NE(o.out.find("Extract the zip first"), std::string::npos) << o.out;
+		EXPECT_NE(o.out.find("Press any key"), std::string::npos) << o.out;
+		EXPECT_EQ(o.out.find("Type a program's name"), std::string::npos) << o.out;
+		EXPECT_EQ(o.exit_code, 1);
+	}
+}
+
+// A double click on "Start here.cmd" leaves a console in the folder, where
+// the programs run by name; it lists every one of them.
+TEST(Zip, StartHereOpensAConsoleForThePrograms)
+{
+	NEEDS(Wine::missing);
+	const auto o = Wine::cmd("Start here.cmd", "pay_advice.exe\r\nexit\r\n");
+	ASSERT_FALSE(o.timed_out);
+	EXPECT_NE(o.out.find("Type a program's name and press Enter"), std::string::npos) << o.out;
+	for (const auto &p : all_programs)
+		EXPECT_NE(o.out.find(std::string(p.name) + ".exe "), std::string::npos) << p.name;
+	EXPECT_NE(o.out.find("Use Credit Card"), std::string::npos) << o.out;
+	EXPECT_EQ(o.exit_code, 0);
+}
+
+} // namespace
