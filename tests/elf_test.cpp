@@ -23,10 +23,19 @@ std::string tool(const std::string &program, std::vector<std::string> args)
 
 bool has(const std::string &text, const char *what) { return text.find(what) != std::string::npos; }
 
+// The programs are ELF files on Linux and the BSDs, and these checks read
+// them with binutils; elsewhere they skip, saying so.
+#ifdef __ELF__
+#define NEEDS_ELF()
+#else
+#define NEEDS_ELF() GTEST_SKIP() << "the programs are not ELF files here: these checks are for ELF platforms"
+#endif
+
 class Elf : public testing::TestWithParam<Program> {};
 
 TEST_P(Elf, IsHardened)
 {
+	NEEDS_ELF();
 	const std::string path = GetParam().path;
 	EXPECT_TRUE(has(tool("readelf", {"-h", "-W", path}), "DYN (Position-Independent Executable file)"));
 	EXPECT_TRUE(has(tool("readelf", {"-l", "-W", path}), "GNU_RELRO"));
@@ -40,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(All, Elf, testing::ValuesIn(all_programs),
 
 TEST(StackProtector, GuardsArraysOnTheStack)
 {
+	NEEDS_ELF();
 	// grade_report's main holds its three word fields on the stack.
 	const auto main = tool("objdump", {"-d", "--disassemble=main", program("grade_report").path});
 	EXPECT_TRUE(has(main, "<main>:")) << main;

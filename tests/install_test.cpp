@@ -86,11 +86,14 @@ TEST(Install, PutsProgramsAndPagesUnderThePrefix)
 	const auto o = tool(CMAKE_PATH, {"--install", BUILD_DIR, "--strip", "--prefix", prefix.path.string()});
 	ASSERT_EQ(o.exit_code, 0) << o.out << o.err;
 	expect_complete_tree(prefix.path);
-	// Installed as README.md says, stripped: no symbol table is left.
+	// Installed as README.md says, stripped: no symbol table is left (read
+	// off the ELF file where the programs are ELF files).
+#ifdef __ELF__
 	for (const auto &p : all_programs) {
 		const auto symbols = tool("readelf", {"--section-headers", (prefix.path / "bin" / p.name).string()});
 		EXPECT_EQ(symbols.out.find(".symtab"), std::string::npos) << p.name;
 	}
+#endif
 }
 
 TEST(Install, ManualPagesRenderWithoutWarnings)

@@ -1,25 +1,31 @@
 // SPDX-License-Identifier: MIT
+// POSIX interfaces only, and the platform's own header for openpty(): the
+// test support is meant to build wherever the programs do.
 #include "process.hpp"
+#include "spawn.hpp"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
-#include <pty.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#if __has_include(<pty.h>) // glibc, musl
+#include <pty.h>
+#elif __has_include(<util.h>) // macOS, NetBSD, OpenBSD
+#include <util.h>
+#else // FreeBSD
+#include <libutil.h>
+#endif
 
 namespace proc {
-namespace {
 
-using Clock = std::chrono::steady_clock;
+namespace detail {
 
 [[noreturn]] void fail(const char *what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
 
@@ -29,228 +35,270 @@ int millis_left(Clock::time_point until)
 	return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
-std::vector<char *> make_argv(const std::string &program, const std::vector<std::string> &args)
+void write_all(int fd, std::string_view text)
 {
+	while (!text.empty()) {
+		const ssize_t n = write(fd, text.data(), text.size());
+		if (n > 0)
+			text.remove_prefix(static_cast<std::size_t>(n));
+		else if (errno != EINTR && errno != EAGAIN)
+			fail("write to the child");
+	}
+}
+
+namespace {
+
+// A pipe whose ends close at exec, so that only the copies the child makes
+// on 0, 1 and 2 reach the program.
+void make_pipe(int (&ends)[2])
+{
+	if (pipe(ends) != 0)
+		fail("pipe");
+	for (const int fd : ends)
+		if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0)
+			fail("fcntl");
+}
+
+void close_all(std::initializer_list<int> fds)
+{
+	for (const int fd : fds)
+		if (fd >= 0)
+			close(fd);
+}
+
+// Once for the test process: a child that ends without reading all of its
+// input must not take the test down with it (the child gets the default
+// back before exec); and descriptors 0, 1 and 2 are open, so that no pipe
+// made for a child lands on one of them and is closed by the child's own
+// set-up.
+void prepare()
+{
+	static const bool done = [] {
+		if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR)
+			fail("signal");
+		for (int fd = 0; fd <= 2; fd++)
+			if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd)
+				fail("open /dev/null");
+		return true;
+	}();
+	(void)done;
+}
+
+// In the child: tells the parent which step failed, and why, over the
+// report pipe, and ends with status 127. Only async-signal-safe calls.
+[[noreturn]] void child_failed(int report, const char *step)
+{
+	const int error = errno;
+	if (write(report, &error, sizeof error) == sizeof error)
+		(void)!write(report, step, std::strlen(step));
+	_exit(127);
+}
+
+// In the child: `fd` as descriptor `target`, open across exec.
+bool put(int fd, int target)
+{
+	if (fd == target)
+		return fcntl(fd, F_SETFD, 0) == 0;
+	return dup2(fd, target) == target;
+}
+
+} // namespace
+
+Child spawn(const std::string &program, const std::vector<std::string> &args, const Streams &s)
+{
+	prepare();
 	std::vector<char *> argv;
 	argv.push_back(const_cast<char *>(program.c_str()));
 	for (const auto &a : args)
 		argv.push_back(const_cast<char *>(a.c_str()));
 	argv.push_back(nullptr);
-	return argv;
-}
 
-// Reaps the child, killing it first if it has not exited by `until`.
-void reap(pid_t pid, Clock::time_point until, Outcome &o)
-{
-	// A pidfd becomes readable when the child exits, so the wait needs no
-	// sleeping loop and times the child closely.
-	const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-	int status = 0;
-	for (;;) {
-		const pid_t r = waitpid(pid, &status, WNOHANG);
-		if (r == pid)
-			break;
-		if (r < 0 && errno != EINTR)
-			fail("waitpid");
-		if (Clock::now() >= until) {
-			o.timed_out = true;
-			kill(pid, SIGKILL);
-			while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-			}
-			break;
-		}
-		if (pollfd exited{pidfd, POLLIN, 0}; pidfd < 0 || poll(&exited, 1, millis_left(until)) < 0)
-			usleep(1000);
+	int report[2], in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+	int terminal = -1, slave = -1;
+	make_pipe(report);
+	if (s.terminal) {
+		if (openpty(&terminal, &slave, nullptr, nullptr, nullptr) != 0)
+			fail("openpty");
+		if (fcntl(terminal, F_SETFD, FD_CLOEXEC) != 0 || fcntl(slave, F_SETFD, FD_CLOEXEC) != 0)
+			fail("fcntl");
+	} else {
+		if (s.input == Input::Pipe)
+			make_pipe(in);
+		if (s.output == Output::Pipe)
+			make_pipe(out);
+		if (s.errors == Streams::Errors::Pipe)
+			make_pipe(err);
 	}
-	if (pidfd >= 0)
-		close(pidfd);
-	if (WIFEXITED(status))
-		o.exit_code = WEXITSTATUS(status);
-	else if (WIFSIGNALED(status))
-		o.signal = WTERMSIG(status);
-}
-
-// In a forked child: run `program`, or end with status 127 if it cannot.
-[[noreturn]] void exec_child(const std::string &program, std::vector<char *> &argv)
-{
-	if (std::signal(SIGPIPE, SIG_DFL) != SIG_ERR)
-		execvp(program.c_str(), argv.data());
-	_exit(127);
-}
-
-void ignore_sigpipe()
-{
-	// A child that ends without reading all of its input must not take the
-	// test down with it; the child itself gets the default back before exec.
-	if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR)
-		fail("signal");
-}
-
-// Whether the process is blocked reading its standard input, and how many
-// reads it has completed, from what Linux tells of it in /proc.
-struct Reads {
-	bool waiting = false;
-	long long done = 0;
-};
-
-Reads reads_of(pid_t pid)
-{
-	Reads r;
-	const std::string dir = "/proc/" + std::to_string(pid) + "/";
-	std::ifstream call(dir + "syscall");
-	long long number = -1;
-	std::string fd;
-	// "running", or the number of the system call it waits in and its
-	// arguments in hex, the first being the file descriptor.
-	r.waiting = call >> number >> fd && number == SYS_read && fd == "0x0";
-	std::ifstream io(dir + "io");
-	for (std::string key; io >> key;)
-		if (key == "syscr:" && io >> r.done)
-			break;
-	return r;
-}
-
-} // namespace
-
-Screen replay(const std::string &program, std::string_view transcript, bool blanks_at_line_end,
-	      std::chrono::milliseconds deadline)
-{
-	ignore_sigpipe();
-	auto argv = make_argv(program, {});
-	int master = -1;
-	const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-	if (pid < 0)
-		fail("forkpty");
-	if (pid == 0)
-		exec_child(program, argv);
-	fcntl(master, F_SETFL, O_NONBLOCK);
-
-	Screen screen;
-	std::string shown;
-	// Reading the terminal's other side also delivers what is still on its
-	// way there, so all that the program wrote before it blocked is read.
-	const auto drain = [&] {
-		char buf[4096];
-		for (ssize_t n; (n = read(master, buf, sizeof buf)) != 0;) {
-			if (n > 0)
-				shown.append(buf, static_cast<std::size_t>(n));
-			else if (errno != EINTR)
-				break;
-		}
-		screen.text.clear();
-		for (std::size_t i = 0; i < shown.size(); i++) {
-			if (shown[i] == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n')
-				continue;
-			if (shown[i] == '\n' && !blanks_at_line_end)
-				while (!screen.text.empty() && screen.text.back() == ' ')
-					screen.text.pop_back();
-			screen.text += shown[i];
-		}
-	};
-
-	const auto until = Clock::now() + deadline;
-	long long typed_after = -1; // reads done when the last line was typed
-	int status = 0;
-	bool exited = false;
-	while (!exited) {
-		if (Clock::now() >= until) {
-			screen.timed_out = true;
-			break;
-		}
-		if (waitpid(pid, &status, WNOHANG) == pid) {
-			exited = true;
-			drain();
-			break;
-		}
-		if (const Reads r = reads_of(pid); r.waiting && r.done > typed_after) {
-			drain();
-			const std::size_t at = screen.text.size();
-			const std::size_t end = transcript.find('\n', at);
-			if (transcript.substr(0, at) != screen.text || end == std::string_view::npos)
-				break; // off the transcript, or waiting for more than it types
-			typed_after = r.done;
-			for (std::string_view line = transcript.substr(at, end + 1 - at); !line.empty();) {
-				const ssize_t n = write(master, line.data(), line.size());
-				if (n > 0)
-					line.remove_prefix(static_cast<std::size_t>(n));
-				else if (errno != EINTR && errno != EAGAIN)
-					fail("write to the terminal");
-			}
-		}
-		std::this_thread::sleep_for(2ms);
-	}
-	if (!exited) {
-		kill(pid, SIGKILL);
-		while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-		}
-	}
-	close(master);
-	if (exited && WIFEXITED(status))
-		screen.exit_code = WEXITSTATUS(status);
-	return screen;
-}
-
-Outcome run(const std::string &program, std::string_view input, const Options &options)
-{
-	ignore_sigpipe();
-	int in[2], out[2], err[2];
-	if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
-		fail("pipe2");
-	auto argv = make_argv(program, options.args);
-	const auto start = Clock::now();
-	const auto until = start + options.deadline;
 
 	const pid_t pid = fork();
 	if (pid < 0)
 		fail("fork");
 	if (pid == 0) {
-		if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
-			_exit(127);
-		// Files opened here close at exec; only their copies on 0 and 1 stay.
-		if (options.input == Input::Pipe)
-			dup2(in[0], 0);
-		else if (options.input == Input::Closed)
-			close(0);
-		else if (const int dir = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0)
-			dup2(dir, 0);
-		if (!options.discard_errors)
-			dup2(err[1], 2);
-		else if (const int null = open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0)
-			dup2(null, 2);
-		if (options.output == Output::Pipe)
-			dup2(out[1], 1);
-		else if (options.output == Output::Closed)
-			close(1);
-		else if (const int sink = options.output == Output::File
-						  ? open(options.output_file.c_str(),
-							 O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
-						  : open(options.output == Output::Full ? "/dev/full" : "/dev/null",
-							 O_WRONLY | O_CLOEXEC);
-			 sink >= 0)
-			dup2(sink, 1);
-		if (options.file_size_limit >= 0) {
+		const int r = report[1];
+		if (!s.directory.empty() && chdir(s.directory.c_str()) != 0)
+			child_failed(r, "chdir");
+		if (s.terminal) {
+			if (setsid() < 0)
+				child_failed(r, "setsid");
+			if (ioctl(slave, TIOCSCTTY, 0) != 0)
+				child_failed(r, "ioctl TIOCSCTTY");
+			for (int fd = 0; fd <= 2; fd++)
+				if (!put(slave, fd))
+					child_failed(r, "dup2 the terminal");
+		} else {
+			if (s.input == Input::Pipe && !put(in[0], 0))
+				child_failed(r, "dup2 stdin");
+			if (s.input == Input::Closed)
+				close(0);
+			if (s.input == Input::Directory) {
+				const int dir = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+				if (dir < 0 || !put(dir, 0))
+					child_failed(r, "open / as stdin");
+			}
+			int sink = -1;
+			const char *sink_name = nullptr;
+			switch (s.output) {
+			case Output::Pipe:
+				sink = out[1], sink_name = "the pipe";
+				break;
+			case Output::Closed:
+				close(1);
+				break;
+			case Output::Full:
+				sink_name = "/dev/full";
+				break;
+			case Output::Null:
+				sink_name = "/dev/null";
+				break;
+			case Output::File:
+				sink_name = s.output_file.c_str();
+				break;
+			}
+			if (sink < 0 && sink_name)
+				sink = s.output == Output::File
+					       ? open(sink_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
+					       : open(sink_name, O_WRONLY | O_CLOEXEC);
+			if (sink_name && (sink < 0 || !put(sink, 1)))
+				child_failed(r, "open stdout");
+			if (s.errors == Streams::Errors::Pipe && !put(err[1], 2))
+				child_failed(r, "dup2 stderr");
+			if (s.errors == Streams::Errors::Output && dup2(1, 2) != 2)
+				child_failed(r, "dup2 stdout to stderr");
+			if (s.errors == Streams::Errors::Null) {
+				const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+				if (null < 0 || !put(null, 2))
+					child_failed(r, "open /dev/null as stderr");
+			}
+		}
+		if (s.file_size_limit >= 0) {
 			// A write beyond the limit then fails with EFBIG instead of
 			// killing the program; an ignored signal stays ignored across exec.
-			const auto limit = static_cast<rlim_t>(options.file_size_limit);
-			const rlimit r{limit, limit};
-			if (setrlimit(RLIMIT_FSIZE, &r) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR)
-				_exit(127);
+			const auto limit = static_cast<rlim_t>(s.file_size_limit);
+			const rlimit fsize{limit, limit};
+			if (setrlimit(RLIMIT_FSIZE, &fsize) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR)
+				child_failed(r, "setrlimit RLIMIT_FSIZE");
 		}
-		exec_child(program, argv);
+		if (std::signal(SIGPIPE, SIG_DFL) == SIG_ERR)
+			child_failed(r, "signal SIGPIPE");
+		execvp(program.c_str(), argv.data());
+		child_failed(r, "execvp");
 	}
-	close(in[0]);
-	close(out[1]);
-	close(err[1]);
-	fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+	close_all({report[1], in[0], out[1], err[1], slave});
+	// The report pipe closes at exec, or holds the errno and step of the
+	// set-up that failed.
+	std::string said;
+	char buf[256];
+	for (ssize_t n; (n = read(report[0], buf, sizeof buf)) != 0;)
+		if (n > 0)
+			said.append(buf, static_cast<std::size_t>(n));
+		else if (errno != EINTR)
+			break;
+	close(report[0]);
+	if (said.size() >= sizeof(int)) {
+		int error = 0;
+		std::memcpy(&error, said.data(), sizeof error);
+		close_all({in[1], out[0], err[0], terminal});
+		const Ending e = reap(pid, Clock::now() + 10s);
+		throw std::runtime_error("cannot start " + program + ": " + said.substr(sizeof error) + ": " +
+					 std::strerror(error) + " (status " + std::to_string(e.exit_code) + ")");
+	}
+	if (s.terminal)
+		return {pid, terminal, terminal, -1};
+	return {pid, in[1], out[0], err[0]};
+}
+
+std::optional<Ending> ended(pid_t pid)
+{
+	int status = 0;
+	pid_t r;
+	while ((r = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+	}
+	if (r < 0)
+		fail("waitpid");
+	if (r == 0)
+		return std::nullopt;
+	Ending e;
+	if (WIFEXITED(status))
+		e.exit_code = WEXITSTATUS(status);
+	else if (WIFSIGNALED(status))
+		e.signal = WTERMSIG(status);
+	return e;
+}
+
+Ending reap(pid_t pid, Clock::time_point until)
+{
+	// Polled, with a pause that starts short, so that a child's end is
+	// timed closely, and grows, so that a long wait costs little.
+	auto pause = 20us;
+	for (;;) {
+		if (const auto e = ended(pid))
+			return *e;
+		if (Clock::now() >= until)
+			break;
+		std::this_thread::sleep_for(std::min<Clock::duration>(pause, until - Clock::now()));
+		pause = std::min(pause * 2, std::chrono::microseconds(2ms));
+	}
+	kill(pid, SIGKILL);
+	int status = 0;
+	while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+	}
+	Ending e;
+	e.timed_out = true;
+	if (WIFSIGNALED(status))
+		e.signal = WTERMSIG(status);
+	return e;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+Outcome run(const std::string &program, std::string_view input, const Options &options)
+{
+	Streams s;
+	s.input = options.input;
+	s.output = options.output;
+	s.output_file = options.output_file;
+	s.errors = options.discard_errors     ? Streams::Errors::Null
+		   : options.errors_to_output ? Streams::Errors::Output
+					      : Streams::Errors::Pipe;
+	s.directory = options.directory;
+	s.file_size_limit = options.file_size_limit;
+	const auto start = Clock::now();
+	const auto until = start + options.deadline;
+	const Child child = spawn(program, options.args, s);
 
 	Outcome o;
 	std::size_t sent = 0;
-	int to_child = in[1];
-	if ((input.empty() && !options.hold_stdin_open) || options.input != Input::Pipe) {
+	int to_child = child.to_child;
+	if (to_child >= 0 && fcntl(to_child, F_SETFL, O_NONBLOCK) != 0)
+		fail("fcntl");
+	if (to_child >= 0 && input.empty() && !options.hold_stdin_open) {
 		close(to_child);
 		to_child = -1;
 	}
-	int sources[2] = {out[0], err[0]};
+	int sources[2] = {child.from_child, child.errors};
 	std::string *sinks[2] = {&o.out, &o.err};
 	while ((sources[0] >= 0 || sources[1] >= 0) && Clock::now() < until) {
 		pollfd fds[3] = {{sources[0], POLLIN, 0},
@@ -282,52 +330,32 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 			}
 		}
 	}
-	reap(pid, until, o);
+	// With its output closed, a child has all but ended; a child still
+	// running at the deadline is killed.
+	const Ending e = reap(child.pid, until);
 	o.wall = Clock::now() - start;
-	for (int fd : {sources[0], sources[1], to_child})
-		if (fd >= 0)
-			close(fd);
+	o.exit_code = e.exit_code;
+	o.signal = e.signal;
+	o.timed_out = e.timed_out;
+	close_all({sources[0], sources[1], to_child});
 	return o;
 }
 
 Dialogue::Dialogue(const std::string &program, Channel channel) : terminal_(channel == Channel::Terminal)
 {
-	ignore_sigpipe();
-	auto argv = make_argv(program, {});
-	if (terminal_) {
-		int master = -1;
-		pid_ = forkpty(&master, nullptr, nullptr, nullptr);
-		if (pid_ < 0)
-			fail("forkpty");
-		if (pid_ == 0)
-			exec_child(program, argv);
-		to_child_ = from_child_ = master;
-		return;
-	}
-	int in[2], out[2];
-	if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC))
-		fail("pipe2");
-	pid_ = fork();
-	if (pid_ < 0)
-		fail("fork");
-	if (pid_ == 0) {
-		dup2(in[0], 0);
-		dup2(out[1], 1);
-		dup2(out[1], 2);
-		exec_child(program, argv);
-	}
-	close(in[0]);
-	close(out[1]);
-	to_child_ = in[1];
-	from_child_ = out[0];
+	Streams s;
+	s.terminal = terminal_;
+	s.errors = Streams::Errors::Output;
+	const Child child = spawn(program, {}, s);
+	pid_ = child.pid;
+	to_child_ = child.to_child;
+	from_child_ = child.from_child;
 }
 
 Dialogue::~Dialogue()
 {
-	if (pid_ > 0) {
-		kill(pid_, SIGKILL);
-		waitpid(pid_, nullptr, 0);
-	}
+	if (pid_ > 0)
+		reap(pid_, Clock::now()); // killed, if it still runs
 	if (to_child_ >= 0 && to_child_ != from_child_)
 		close(to_child_);
 	if (from_child_ >= 0)
@@ -362,18 +390,7 @@ bool Dialogue::expect(std::string_view text, std::chrono::milliseconds deadline)
 	}
 }
 
-void Dialogue::send(std::string_view text)
-{
-	while (!text.empty()) {
-		const ssize_t n = write(to_child_, text.data(), text.size());
-		if (n < 0) {
-			if (errno == EINTR)
-				continue;
-			fail("write to the dialogue");
-		}
-		text.remove_prefix(static_cast<std::size_t>(n));
-	}
-}
+void Dialogue::send(std::string_view text) { write_all(to_child_, text); }
 
 int Dialogue::finish(std::chrono::milliseconds deadline)
 {
@@ -384,10 +401,9 @@ int Dialogue::finish(std::chrono::milliseconds deadline)
 	}
 	while (read_some(until)) {
 	}
-	Outcome o;
-	reap(pid_, until, o);
+	const Ending e = reap(pid_, until);
 	pid_ = -1;
-	return o.exit_code;
+	return e.exit_code;
 }
 
 } // namespace proc

@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 // Where the child's standard input comes from: the `input` given to run(),
 // nothing (closed), or a directory, which cannot be read.
 enum class Input { Pipe, Closed, Directory };
-// Where the child's standard output goes; File is `output_file`, created.
+// Where the child's standard output goes; File is `output_file`, created;
+// Full is /dev/full, which Linux has and POSIX does not.
 enum class Output { Pipe, Closed, Full, Null, File };
 
 struct Options {
@@ -27,6 +28,7 @@ struct Options {
 	long long file_size_limit = -1; // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
 	bool hold_stdin_open = false;	// keep stdin open until the child ends
 	bool discard_errors = false;	// stderr to /dev/null, not collected
+	bool errors_to_output = false;	// stderr into `out`, in the order written
 	std::chrono::milliseconds deadline = 20s;
 };
 
@@ -53,13 +55,15 @@ struct Screen {
 };
 
 // Replays a terminal session from its transcript: runs `program` on a
-// pseudo-terminal and, each time the program waits for input, types what the
-// transcript shows next, up to and including its line end, as a user would.
-// What the screen then shows can be compared with the transcript. The replay
-// stops early when the screen leaves the transcript or the program waits for
-// more than the transcript types. A transcript that cannot show blanks at the
-// end of a line (a manual page as groff renders it) is compared with a screen
-// that leaves them out too.
+// pseudo-terminal and types each answer that the transcript shows, up to
+// and including its line end, once the screen shows all that comes before
+// it: the prompt has then been written before the program got its answer.
+// Which text of the transcript the user typed is worked out from what the
+// program writes over pipes when given the answers typed so far. What the
+// screen shows can be compared with the transcript. The replay stops early
+// when the screen leaves the transcript. A transcript that cannot show
+// blanks at the end of a line (a manual page as groff renders it) is
+// compared with a screen that leaves them out too. (replay.cpp)
 Screen replay(const std::string &program, std::string_view transcript, bool blanks_at_line_end = true,
 	      std::chrono::milliseconds deadline = 10s);
 

@@ -40,13 +40,20 @@ TEST(UnreadableInput, EveryReaderFailsWithTheReason)
 
 // The first prompt already fails to be written, so a program must stop
 // there: not wait for input that nobody will send, and not report the end
-// of input in place of the write error.
-TEST(UnwritableOutput, EveryProgramFailsWithTheReason)
+// of input in place of the write error. Output goes to a closed descriptor,
+// to a file that may not grow (the file size limit) and, where the system
+// has one, to a full device.
+struct Sink {
+	const char *what;
+	proc::Output output;
+	long long file_size_limit;
+	const char *reason;
+};
+
+void expect_write_errors(const Sink &sink)
 {
-	const struct {
-		proc::Output output;
-		const char *reason;
-	} sinks[] = {{proc::Output::Full, "No space left on device"}, {proc::Output::Closed, "Bad file descriptor"}};
+	namespace fs = std::filesystem;
+	const fs::path file = fs::temp_directory_path() / ("no-room-" + std::to_string(getpid()));
 	const struct {
 		const char *what;
 		bool answers, held_open;
@@ -54,20 +61,35 @@ TEST(UnwritableOutput, EveryProgramFailsWithTheReason)
 		     {"input empty", false, false},
 		     {"input held open with nothing sent", false, true}};
 	for (const auto &p : all_programs) {
-		for (const auto &s : sinks) {
-			for (const auto &f : feeds) {
-				SCOPED_TRACE(testing::Message() << p.name << ", " << s.reason << ", " << f.what);
-				proc::Options options;
-				options.output = s.output;
-				options.hold_stdin_open = f.held_open;
-				options.deadline = 10s;
-				const auto o = proc::run(p.path, f.answers ? p.input : "", options);
-				EXPECT_EQ(o.err, std::string(p.name) + ": write error: " + s.reason + "\n");
-				EXPECT_EQ(o.exit_code, 1);
-				EXPECT_FALSE(o.timed_out);
-			}
+		for (const auto &f : feeds) {
+			SCOPED_TRACE(testing::Message() << p.name << ", " << sink.what << ", " << f.what);
+			proc::Options options;
+			options.output = sink.output;
+			options.output_file = file.string();
+			options.file_size_limit = sink.file_size_limit;
+			options.hold_stdin_open = f.held_open;
+			options.deadline = 10s;
+			const auto o = proc::run(p.path, f.answers ? p.input : "", options);
+			EXPECT_EQ(o.err, std::string(p.name) + ": write error: " + sink.reason + "\n");
+			EXPECT_EQ(o.exit_code, 1);
+			EXPECT_FALSE(o.timed_out);
 		}
 	}
+	fs::remove(file);
+}
+
+TEST(UnwritableOutput, EveryProgramFailsWithTheReason)
+{
+	for (const Sink &sink : {Sink{"closed", proc::Output::Closed, -1, "Bad file descriptor"},
+				 Sink{"no room in the file", proc::Output::File, 0, "File too large"}})
+		expect_write_errors(sink);
+}
+
+TEST(UnwritableOutput, OnAFullDeviceToo)
+{
+	if (access("/dev/full", W_OK) != 0)
+		GTEST_SKIP() << "no /dev/full: a device that is always full is Linux's";
+	expect_write_errors({"/dev/full", proc::Output::Full, -1, "No space left on device"});
 }
 
 // A file size limit that cuts off only the last few bytes makes the last
@@ -101,6 +123,24 @@ TEST(UnwritableOutput, TheLastWriteIsCheckedToo)
 		}
 	}
 	fs::remove(file);
+}
+
+// The test support itself: a child that cannot set up its streams ends
+// with status 127, and the run names the step that failed rather than
+// letting the program write where the test does not look.
+TEST(TestSupport, NamesAChildSetUpThatFailed)
+{
+	proc::Options options;
+	options.output = proc::Output::File;
+	options.output_file = "/nonexistent-folder/out";
+	try {
+		proc::run(program("pay_advice").path, "", options);
+		ADD_FAILURE() << "the run went ahead";
+	} catch (const std::runtime_error &e) {
+		EXPECT_NE(std::string(e.what()).find("open stdout: No such file or directory (status 127)"),
+			  std::string::npos)
+			<< e.what();
+	}
 }
 
 } // namespace
