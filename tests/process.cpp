@@ -354,8 +354,12 @@ Dialogue::Dialogue(const std::string &program, Channel channel) : terminal_(chan
 
 Dialogue::~Dialogue()
 {
-	if (pid_ > 0)
-		reap(pid_, Clock::now()); // killed, if it still runs
+	try {
+		if (pid_ > 0)
+			reap(pid_, Clock::now()); // killed, if it still runs
+	} catch (const std::exception &) {
+		// Nothing to be done in a destructor: the child is gone or lost.
+	}
 	if (to_child_ >= 0 && to_child_ != from_child_)
 		close(to_child_);
 	if (from_child_ >= 0)
