@@ -145,6 +145,10 @@ function(add_program name)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.rc.in ${name}.rc @ONLY)
     target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
     set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc APPEND PROPERTY OBJECT_DEPENDS ${MANIFEST})
+    # The linker's map says what of the runtime libraries went in, for the
+    # notices that the program owes.
+    target_link_options(${name} PRIVATE LINKER:-Map=${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+    set_target_properties(${name} PROPERTIES PROGRAM_MAP ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
   endif()
 
   install(TARGETS ${name})

@@ -3,6 +3,7 @@
 // score, and writes the record back with a letter grade.
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -10,12 +11,14 @@
 int main()
 {
 	const char *const name = "grade_report";
-	char firstname[20], lastname[20], student_id[9];
+	// The longest first name, last name and student ID, in bytes; each
+	// array holds one byte more, for the terminating zero.
+	constexpr std::size_t limit[] = {19, 19, 8};
+	char firstname[limit[0] + 1], lastname[limit[1] + 1], student_id[limit[2] + 1];
 	int point = 0;
 	const char *const prompt[] = {
 		"Enter Firstname : ", "Enter Lastname : ", "Enter Student ID : ", "Enter point : "};
 	const char *const field[] = {"first name", "last name", "student ID"};
-	const int limit[] = {19, 19, 8};
 
 	for (int step = 0; step < 4; step++) {
 		// Flush so that the prompt shows before we wait, on a pipe too.

@@ -20,7 +20,7 @@ int main()
 		return 1;
 	}
 	const bool ended = (std::cin >> std::ws).eof();
-	const bool got = !ended && std::cin >> number;
+	const bool is_number = !ended && std::cin >> number;
 	// The stream stops alike at the end of input and at a failed read; only
 	// the C stream behind std::cin tells them apart.
 	if (std::ferror(stdin)) {
@@ -33,7 +33,7 @@ int main()
 	}
 	// A number too large for an int fails with the nearest limit stored, and
 	// has no case of its own, so it gets the reproach like any other.
-	if (!got && number != std::numeric_limits<int>::max() && number != std::numeric_limits<int>::min()) {
+	if (!is_number && number != std::numeric_limits<int>::max() && number != std::numeric_limits<int>::min()) {
 		std::cerr << name << ": the answer is not a number\n";
 		return 1;
 	}

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -90,10 +91,6 @@ TEST(Zip, HoldsTheProgramsAndTextsForWindows)
 		EXPECT_EQ(page.find("< ."), std::string::npos);
 		EXPECT_EQ(page.find("Is a directory"), std::string::npos);
 	}
-	// The notices name what the static programs hold.
-	const std::string notices = text("THIRD-PARTY-NOTICES.txt");
-	for (const char *what : {"Zope Public License", "GCC RUNTIME LIBRARY EXCEPTION", "GNU GENERAL PUBLIC LICENSE"})
-		EXPECT_NE(notices.find(what), std::string::npos) << what;
 	// README.txt and the pages name the version that was built.
 	const std::string readme = text("README.txt");
 	EXPECT_NE(readme.substr(0, readme.find('\n')).find(PROJECT_TITLE " " VERSION " for Windows"),
@@ -101,6 +98,60 @@ TEST(Zip, HoldsTheProgramsAndTextsForWindows)
 	for (const auto &p : all_programs)
 		EXPECT_NE(text(manual_text(p)).find(std::string(PROJECT_NAME " ") + VERSION), std::string::npos)
 			<< p.name;
+}
+
+// The notices open with a table of every file that the linker put into the
+// programs, as their linker maps show it, each with its licences; and each
+// licence named there has its full text below, under its name.
+TEST(Zip, NoticesNameEveryFileThatWasLinked)
+{
+	NEEDS(download().missing);
+	const std::string notices = text("THIRD-PARTY-NOTICES.txt");
+	const std::size_t start = notices.find("\nLinked from ");
+	ASSERT_NE(start, std::string::npos) << notices.substr(0, 2000);
+	const std::string table = notices.substr(start + 1, notices.find("\n\n", start) - start);
+	std::set<std::string> linked;
+	for (const auto &p : all_programs) {
+		const auto map = fs::path(WINDOWS_BUILD_DIR) / fs::relative(fs::path(p.path).parent_path(), BUILD_DIR) /
+				 (std::string(p.name) + ".map");
+		SCOPED_TRACE(map.string());
+		std::istringstream lines(transcripts::read_file(map));
+		std::size_t files = 0;
+		for (std::string line; std::getline(lines, line);) {
+			std::string file;
+			if (line.starts_with("/") && line.find(".a(") != std::string::npos)
+				file = line.substr(0, line.find(".a(") + 2);
+			else if (line.starts_with("LOAD /") && line.ends_with(".o"))
+				file = line.substr(5);
+			if (!file.empty()) {
+				linked.insert(fs::path(file).filename().string());
+				files++;
+			}
+		}
+		EXPECT_GT(files, 0u) << "the map names nothing linked";
+	}
+	for (const auto &file : linked)
+		EXPECT_NE(table.find("\n" + file + " "), std::string::npos) << file << " is not in the table:\n"
+									    << table;
+	// The licences of the table's third column, each with its text below.
+	std::istringstream rows(table);
+	std::string row;
+	std::getline(rows, row); // the header
+	std::set<std::string> licences;
+	while (std::getline(rows, row) && !row.empty()) {
+		const std::size_t third =
+			row.find_first_not_of(' ', row.find("  ", row.find_first_not_of(' ', row.find("  "))));
+		ASSERT_NE(third, std::string::npos) << row;
+		std::istringstream names(row.substr(third));
+		for (std::string name; std::getline(names >> std::ws, name, ',');)
+			licences.insert(name);
+	}
+	EXPECT_GE(licences.size(), 3u) << table;
+	for (const auto &name : licences)
+		EXPECT_NE(notices.find("\n\n" + name + "\n" + std::string(name.size(), '=') + "\n"), std::string::npos)
+			<< name;
+	for (const char *text : {"GCC RUNTIME LIBRARY EXCEPTION", "GNU GENERAL PUBLIC LICENSE", "Hewlett-Packard"})
+		EXPECT_NE(notices.find(text), std::string::npos) << text;
 }
 
 // The sessions typed at the console, in README.txt and the manual pages,
