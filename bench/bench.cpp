@@ -216,7 +216,7 @@ try {
 			const long long instr = instructions(paths[k], s.input);
 			const double instr_ratio =
 				empty_instr ? static_cast<double>(instr) / static_cast<double>(empty_instr) : 0;
-			const auto tree = fs::path(paths[k]).parent_path().parent_path().filename();
+			const auto tree = (k ? other : fs::path(BUILD_DIR)).filename();
 			std::printf("%-14s %-14s %10.3f %10.3f %8.2f %14lld %8.2f\n", k ? "" : s.name, tree.c_str(),
 				    median(mine[k]), median(floor), wall, instr, instr_ratio);
 			if (k == 0 && wall > wall_goal) // the goals are this build's

@@ -53,16 +53,6 @@ function(install_gzipped file destination)
   install(FILES ${copy}.gz DESTINATION ${destination})
 endfunction()
 
-# A manual page as the build installs it: the source with the project's
-# version and release date and the Windows folder's name filled in, in
-# man/ of the current build folder; its path in `out`.
-function(configure_manual page out)
-  cmake_path(GET page FILENAME name)
-  set(WINDOWS_FOLDER ${WINDOWS_PACKAGE})
-  configure_file(${page} ${CMAKE_CURRENT_BINARY_DIR}/man/${name} @ONLY)
-  set(${out} ${CMAKE_CURRENT_BINARY_DIR}/man/${name} PARENT_SCOPE)
-endfunction()
-
 # Installs manual page `page` (configured) as program `name`'s: compressed
 # into section 1 of the manual, or on Windows, which has no man, rendered by
 # groff as plain text, `name`.txt. A page that serves several programs is
@@ -93,16 +83,16 @@ function(install_manual name page)
 endfunction()
 
 # add_program(<name> SOURCE <file> MANUAL <page> DESCRIPTION <text>
-#             INPUT <text> [FIRST_PROMPT <text>])
+#             [INPUT <text>] [FIRST_PROMPT <text>])
 # Adds program <name>, built from <file> into an executable of that name,
 # warning-free, hardened, linked statically where STATIC_PROGRAMS says so,
-# and installed with its manual page <page> (which may be another program's,
-# declared earlier in the same folder). <text> of DESCRIPTION says in a few
-# words what the program does, for the package, the Windows file properties
-# and Start here.cmd. The tests and the benchmark learn of it too: INPUT is
-# a typical run's whole input, with which the program ends normally, and
-# FIRST_PROMPT what it writes before its first read (none for a program that
-# reads nothing).
+# and installed with its manual page <page>, which may serve several
+# programs (finish_programs() installs the pages). <text> of DESCRIPTION
+# says in a few words what the program does, for the package, the Windows
+# file properties and Start here.cmd. The tests and the benchmark learn of
+# it too: INPUT is a typical run's whole input, with which the program ends
+# normally, and FIRST_PROMPT what it writes before its first read; a
+# program that reads nothing has neither.
 function(add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;MANUAL;DESCRIPTION;INPUT;FIRST_PROMPT" "")
   foreach(required IN ITEMS SOURCE MANUAL DESCRIPTION)
@@ -152,10 +142,9 @@ function(add_program name)
   endif()
 
   install(TARGETS ${name})
-  configure_manual(${arg_MANUAL} page)
-  install_manual(${name} ${page})
-  set_target_properties(${name} PROPERTIES PROGRAM_MANUAL ${page} PROGRAM_DESCRIPTION "${arg_DESCRIPTION}"
-    PROGRAM_INPUT "${arg_INPUT}" PROGRAM_FIRST_PROMPT "${arg_FIRST_PROMPT}")
+  cmake_path(ABSOLUTE_PATH arg_MANUAL)
+  set_target_properties(${name} PROPERTIES PROGRAM_MANUAL_SOURCE ${arg_MANUAL}
+    PROGRAM_DESCRIPTION "${arg_DESCRIPTION}" PROGRAM_INPUT "${arg_INPUT}" PROGRAM_FIRST_PROMPT "${arg_FIRST_PROMPT}")
 endfunction()
 
 # Sets `out` to `text` as a C++ string literal.
@@ -166,13 +155,49 @@ function(cxx_string out text)
   set(${out} "\"${text}\"" PARENT_SCOPE)
 endfunction()
 
-# Writes what the tests, the benchmark and the release checks know of the
-# programs, once all are declared: in the build folder, programs.inc, the
-# rows of a C++ table {name, path, manual page, input, first prompt}, and
-# programs.txt, each program's path relative to the build folder, a line
-# each.
-function(write_program_table)
+# Once all the programs are declared: installs their manual pages, and
+# writes what the tests, the benchmark and the release checks know of them.
+#
+# A page is installed as the build makes it, in man/ of the build folder:
+# its source with the project's version and release date, the Windows
+# folder's name, and its SEE ALSO references to the other pages, filled in
+# (@SEE_ALSO@ for man, @SEE_ALSO_TEXT@ for the Windows text files).
+#
+# In the build folder, programs.inc holds the rows of a C++ table {name,
+# path, manual page, input, first prompt}, and programs.txt each program's
+# path relative to the build folder, a line each.
+function(finish_programs)
   get_property(programs GLOBAL PROPERTY PROGRAMS)
+  set(pages "")
+  foreach(program IN LISTS programs)
+    get_target_property(source ${program} PROGRAM_MANUAL_SOURCE)
+    if(NOT source IN_LIST pages)
+      list(APPEND pages ${source})
+    endif()
+  endforeach()
+  set(WINDOWS_FOLDER ${WINDOWS_PACKAGE})
+  foreach(page IN LISTS pages)
+    set(SEE_ALSO "")
+    set(SEE_ALSO_TEXT "")
+    foreach(other IN LISTS pages)
+      if(NOT other STREQUAL page)
+        cmake_path(GET other STEM stem)
+        list(APPEND SEE_ALSO ".BR ${stem} (1)")
+        list(APPEND SEE_ALSO_TEXT "${stem}.txt")
+      endif()
+    endforeach()
+    list(JOIN SEE_ALSO ",\n" SEE_ALSO)
+    list(JOIN SEE_ALSO_TEXT ", " SEE_ALSO_TEXT)
+    cmake_path(GET page FILENAME file)
+    configure_file(${page} ${CMAKE_BINARY_DIR}/man/${file} @ONLY)
+  endforeach()
+  foreach(program IN LISTS programs)
+    get_target_property(source ${program} PROGRAM_MANUAL_SOURCE)
+    cmake_path(GET source FILENAME file)
+    set_target_properties(${program} PROPERTIES PROGRAM_MANUAL ${CMAKE_BINARY_DIR}/man/${file})
+    install_manual(${program} ${CMAKE_BINARY_DIR}/man/${file})
+  endforeach()
+
   set(rows "// Made by the build from the programs' add_program() calls.\n")
   set(paths "")
   foreach(program IN LISTS programs)

@@ -19,15 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The manual pages, each once though it serve several programs.
-std::set<std::string> manual_pages()
-{
-	std::set<std::string> pages;
-	for (const auto &p : all_programs)
-		pages.insert(p.manual);
-	return pages;
-}
-
 const std::string tarball = PROJECT_NAME "-" VERSION ".tar.gz";
 
 // A scratch folder that goes away with the test.

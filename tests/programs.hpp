@@ -4,7 +4,9 @@
 #pragma once
 
 #include <ostream>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 struct Program {
@@ -30,4 +32,13 @@ constexpr const Program &program(std::string_view name)
 		if (name == p.name)
 			return p;
 	throw std::invalid_argument("no such program");
+}
+
+// The manual pages, each once though it serve several programs.
+inline std::set<std::string> manual_pages()
+{
+	std::set<std::string> pages;
+	for (const auto &p : all_programs)
+		pages.insert(p.manual);
+	return pages;
 }

@@ -76,15 +76,6 @@ const Program *program_of(const std::string &command)
 	return nullptr;
 }
 
-// The manual pages, each once though it serve several programs.
-std::set<std::string> manual_pages()
-{
-	std::set<std::string> pages;
-	for (const auto &p : all_programs)
-		pages.insert(p.manual);
-	return pages;
-}
-
 // Replays every run of `session`, and notes which programs it showed.
 void expect_replayed(const std::string &session, std::set<std::string> &shown, bool blanks_at_line_end = true)
 {

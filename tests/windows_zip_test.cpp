@@ -43,10 +43,7 @@ bool typed(const transcripts::Run &run)
 // for the line ends.
 std::string native(const std::string &exe_name)
 {
-	for (const auto &p : all_programs)
-		if (exe_name == std::string(p.name) + ".exe")
-			return p.path;
-	throw std::runtime_error(exe_name + " is not one of the programs");
+	return program(exe_name.substr(0, exe_name.size() - std::string_view(".exe").size())).path;
 }
 
 TEST(Zip, HoldsTheProgramsAndTextsForWindows)
