@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Start-up and scaling benchmark for the five programs.
+// Start-up and scaling benchmark for the programs.
 //
 // Start-up: each program runs one typical dialogue, taking turns with an empty
 // C program built by `cc -O2`, the floor that any process here pays. Reported
@@ -40,12 +40,14 @@ using namespace std::chrono_literals;
 
 constexpr int rounds = 51;
 
-// The goals, for the release build: start-up and a typical run within these
-// ratios to the empty C program; 100,000 passes within this ratio to
-// 10,000, and the same peak memory, within a page or so of slack (growth
-// with the input would show as far more).
-constexpr double wall_goal = 1.1;
-constexpr double instructions_goal = 1.0;
+// The goals, for the release build, fully hardened: start-up and a typical
+// run within 2% of the empty C program's instructions (a static PIE
+// relocates itself at start, which an empty C program built by cc does not);
+// 100,000 passes within this ratio to 10,000, and the same peak memory,
+// within a page or so of slack (growth with the input would show as far
+// more). Wall times are reported beside them, but are no goal: on a shared
+// machine they move by tens of percent from run to run.
+constexpr double instructions_goal = 1.02;
 constexpr double scale_goal = 11;
 constexpr long peak_slack_kib = 16;
 
@@ -180,7 +182,7 @@ try {
 
 	// The other build tree holds each program at the same place under it.
 	const fs::path other = argc > 1 ? argv[1] : "";
-	auto other_path = [&](const char *path) { return (other / fs::relative(path, BUILD_DIR)).string(); };
+	auto other_path = [&](const char *path) { return (other / fs::relative(path, build::binary_dir)).string(); };
 	const bool compare =
 		!other.empty() && std::all_of(std::begin(all_programs), std::end(all_programs), [&](const Program &p) {
 			return access(other_path(p.path).c_str(), X_OK) == 0;
@@ -216,13 +218,10 @@ try {
 			const long long instr = instructions(paths[k], s.input);
 			const double instr_ratio =
 				empty_instr ? static_cast<double>(instr) / static_cast<double>(empty_instr) : 0;
-			const auto tree = (k ? other : fs::path(BUILD_DIR)).filename();
+			const auto tree = (k ? other : fs::path(build::binary_dir)).filename();
 			std::printf("%-14s %-14s %10.3f %10.3f %8.2f %14lld %8.2f\n", k ? "" : s.name, tree.c_str(),
 				    median(mine[k]), median(floor), wall, instr, instr_ratio);
-			if (k == 0 && wall > wall_goal) // the goals are this build's
-				missed.push_back(std::string(s.name) + " start-up wall time " + ratio(wall) + " > " +
-						 ratio(wall_goal));
-			if (k == 0 && empty_instr && instr_ratio > instructions_goal)
+			if (k == 0 && empty_instr && instr_ratio > instructions_goal) // the goals are this build's
 				missed.push_back(std::string(s.name) + " instructions " + ratio(instr_ratio) + " > " +
 						 ratio(instructions_goal));
 		}
@@ -255,9 +254,11 @@ try {
 	if (!same_peak)
 		missed.push_back("peak memory grows with the passes");
 
-	std::printf("\ngoals (start-up at most %.1fx wall and %.1fx instructions; 100k passes at most %.0fx 10k, "
-		    "same peak memory): %s\n",
-		    wall_goal, instructions_goal, scale_goal, missed.empty() ? "met" : "MISSED");
+	if (!empty_instr)
+		missed.push_back("no instruction counts: install valgrind");
+	std::printf("\ngoals (start-up within %.0f%% of the empty C program's instructions; 100k passes at most %.0fx "
+		    "10k, same peak memory): %s\n",
+		    (instructions_goal - 1) * 100, scale_goal, missed.empty() ? "met" : "MISSED");
 	for (const auto &goal : missed)
 		std::printf("  missed: %s\n", goal.c_str());
 	fs::remove_all(dir);

@@ -5,3 +5,7 @@
 # zone is UTC.
 set(ENV{SOURCE_DATE_EPOCH} ${CPACK_RELEASE_TIME})
 set(ENV{TZ} UTC)
+# The packages go into a folder of their own (CPACK_RELEASE_FOLDER) in
+# the package directory, which -B may set; CPack's scratch folder,
+# _CPack_Packages, stays beside it.
+set(CPACK_OUTPUT_FILE_PREFIX ${CPACK_PACKAGE_DIRECTORY}/${CPACK_RELEASE_FOLDER})

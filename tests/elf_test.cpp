@@ -2,6 +2,7 @@
 // Every built program carries the hardening its build asks for, read off its
 // ELF headers: position-independent, relocations read-only after start and
 // bound at once; and a program with arrays on its stack checks a canary.
+#include "needs.hpp"
 #include "process.hpp"
 #include "programs.hpp"
 
@@ -26,16 +27,16 @@ bool has(const std::string &text, const char *what) { return text.find(what) != 
 // The programs are ELF files on Linux and the BSDs, and these checks read
 // them with binutils; elsewhere they skip, saying so.
 #ifdef __ELF__
-#define NEEDS_ELF()
+const char *const not_elf = "";
 #else
-#define NEEDS_ELF() GTEST_SKIP() << "the programs are not ELF files here: these checks are for ELF platforms"
+const char *const not_elf = "the programs are not ELF files here: these checks are for ELF platforms";
 #endif
 
 class Elf : public testing::TestWithParam<Program> {};
 
 TEST_P(Elf, IsHardened)
 {
-	NEEDS_ELF();
+	NEEDS(not_elf);
 	const std::string path = GetParam().path;
 	EXPECT_TRUE(has(tool("readelf", {"-h", "-W", path}), "DYN (Position-Independent Executable file)"));
 	EXPECT_TRUE(has(tool("readelf", {"-l", "-W", path}), "GNU_RELRO"));
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(All, Elf, testing::ValuesIn(all_programs),
 
 TEST(StackProtector, GuardsArraysOnTheStack)
 {
-	NEEDS_ELF();
+	NEEDS(not_elf);
 	// grade_report's main holds its three word fields on the stack.
 	const auto main = tool("objdump", {"-d", "--disassemble=main", program("grade_report").path});
 	EXPECT_TRUE(has(main, "<main>:")) << main;

@@ -4,6 +4,7 @@
 #include "process.hpp"
 #include "spawn.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -22,6 +23,9 @@
 #else // FreeBSD
 #include <libutil.h>
 #endif
+
+// POSIX has a program declare the environment itself.
+extern char **environ;
 
 namespace proc {
 
@@ -102,31 +106,55 @@ bool put(int fd, int target)
 	return dup2(fd, target) == target;
 }
 
+// In the child: opens `stream`'s file as descriptor `target`, for reading
+// or writing; false if that fails. Only async-signal-safe calls.
+bool open_as(const Stream &stream, int target, bool write)
+{
+	const int fd = write ? open(stream.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
+			     : open(stream.path.c_str(), O_RDONLY | O_CLOEXEC);
+	return fd >= 0 && put(fd, target);
+}
+
 } // namespace
 
-Child spawn(const std::string &program, const std::vector<std::string> &args, const Streams &s)
+Child spawn(const std::string &program, const Options &o)
 {
 	prepare();
 	std::vector<char *> argv;
 	argv.push_back(const_cast<char *>(program.c_str()));
-	for (const auto &a : args)
+	for (const auto &a : o.args)
 		argv.push_back(const_cast<char *>(a.c_str()));
 	argv.push_back(nullptr);
+	// The child's environment: this process's, less the variables that
+	// `o.env` names, and then those of `o.env` that have values.
+	std::vector<char *> envp;
+	for (char **e = environ; *e; e++) {
+		const std::string_view name(*e, std::strcspn(*e, "="));
+		if (std::none_of(o.env.begin(), o.env.end(), [&](const std::string &v) {
+			    return std::string_view(v).substr(0, v.find('=')) == name;
+		    }))
+			envp.push_back(*e);
+	}
+	for (const auto &e : o.env)
+		if (e.find('=') != std::string::npos)
+			envp.push_back(const_cast<char *>(e.c_str()));
+	envp.push_back(nullptr);
 
+	using Kind = Stream::Kind;
 	int report[2], in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
 	int terminal = -1, slave = -1;
 	make_pipe(report);
-	if (s.terminal) {
+	if (o.terminal) {
 		if (openpty(&terminal, &slave, nullptr, nullptr, nullptr) != 0)
 			fail("openpty");
 		if (fcntl(terminal, F_SETFD, FD_CLOEXEC) != 0 || fcntl(slave, F_SETFD, FD_CLOEXEC) != 0)
 			fail("fcntl");
 	} else {
-		if (s.input == Input::Pipe)
+		if (o.input.kind == Kind::Pipe)
 			make_pipe(in);
-		if (s.output == Output::Pipe)
+		if (o.output.kind == Kind::Pipe)
 			make_pipe(out);
-		if (s.errors == Streams::Errors::Pipe)
+		if (o.errors.kind == Kind::Pipe)
 			make_pipe(err);
 	}
 
@@ -135,9 +163,9 @@ Child spawn(const std::string &program, const std::vector<std::string> &args, co
 		fail("fork");
 	if (pid == 0) {
 		const int r = report[1];
-		if (!s.directory.empty() && chdir(s.directory.c_str()) != 0)
+		if (!o.directory.empty() && chdir(o.directory.c_str()) != 0)
 			child_failed(r, "chdir");
-		if (s.terminal) {
+		if (o.terminal) {
 			if (setsid() < 0)
 				child_failed(r, "setsid");
 			if (ioctl(slave, TIOCSCTTY, 0) != 0)
@@ -146,60 +174,35 @@ Child spawn(const std::string &program, const std::vector<std::string> &args, co
 				if (!put(slave, fd))
 					child_failed(r, "dup2 the terminal");
 		} else {
-			if (s.input == Input::Pipe && !put(in[0], 0))
-				child_failed(r, "dup2 stdin");
-			if (s.input == Input::Closed)
-				close(0);
-			if (s.input == Input::Directory) {
-				const int dir = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-				if (dir < 0 || !put(dir, 0))
-					child_failed(r, "open / as stdin");
-			}
-			int sink = -1;
-			const char *sink_name = nullptr;
-			switch (s.output) {
-			case Output::Pipe:
-				sink = out[1], sink_name = "the pipe";
-				break;
-			case Output::Closed:
-				close(1);
-				break;
-			case Output::Full:
-				sink_name = "/dev/full";
-				break;
-			case Output::Null:
-				sink_name = "/dev/null";
-				break;
-			case Output::File:
-				sink_name = s.output_file.c_str();
-				break;
-			}
-			if (sink < 0 && sink_name)
-				sink = s.output == Output::File
-					       ? open(sink_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
-					       : open(sink_name, O_WRONLY | O_CLOEXEC);
-			if (sink_name && (sink < 0 || !put(sink, 1)))
-				child_failed(r, "open stdout");
-			if (s.errors == Streams::Errors::Pipe && !put(err[1], 2))
-				child_failed(r, "dup2 stderr");
-			if (s.errors == Streams::Errors::Output && dup2(1, 2) != 2)
-				child_failed(r, "dup2 stdout to stderr");
-			if (s.errors == Streams::Errors::Null) {
-				const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-				if (null < 0 || !put(null, 2))
-					child_failed(r, "open /dev/null as stderr");
+			// Each stream in turn; standard error may follow standard output.
+			const struct {
+				const Stream &stream;
+				int fd, piped;
+				bool write;
+				const char *step;
+			} streams[] = {{o.input, 0, in[0], false, "open stdin"},
+				       {o.output, 1, out[1], true, "open stdout"},
+				       {o.errors, 2, err[1], true, "open stderr"}};
+			for (const auto &s : streams) {
+				const bool ok = s.stream.kind == Kind::Pipe	? put(s.piped, s.fd)
+						: s.stream.kind == Kind::Closed ? (close(s.fd), true)
+						: s.stream.kind == Kind::Output ? dup2(1, s.fd) == s.fd
+										: open_as(s.stream, s.fd, s.write);
+				if (!ok)
+					child_failed(r, s.step);
 			}
 		}
-		if (s.file_size_limit >= 0) {
+		if (o.file_size_limit >= 0) {
 			// A write beyond the limit then fails with EFBIG instead of
 			// killing the program; an ignored signal stays ignored across exec.
-			const auto limit = static_cast<rlim_t>(s.file_size_limit);
+			const auto limit = static_cast<rlim_t>(o.file_size_limit);
 			const rlimit fsize{limit, limit};
 			if (setrlimit(RLIMIT_FSIZE, &fsize) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR)
 				child_failed(r, "setrlimit RLIMIT_FSIZE");
 		}
 		if (std::signal(SIGPIPE, SIG_DFL) == SIG_ERR)
 			child_failed(r, "signal SIGPIPE");
+		environ = envp.data();
 		execvp(program.c_str(), argv.data());
 		child_failed(r, "execvp");
 	}
@@ -223,7 +226,7 @@ Child spawn(const std::string &program, const std::vector<std::string> &args, co
 		throw std::runtime_error("cannot start " + program + ": " + said.substr(sizeof error) + ": " +
 					 std::strerror(error) + " (status " + std::to_string(e.exit_code) + ")");
 	}
-	if (s.terminal)
+	if (o.terminal)
 		return {pid, terminal, terminal, -1};
 	return {pid, in[1], out[0], err[0]};
 }
@@ -276,18 +279,9 @@ using namespace detail;
 
 Outcome run(const std::string &program, std::string_view input, const Options &options)
 {
-	Streams s;
-	s.input = options.input;
-	s.output = options.output;
-	s.output_file = options.output_file;
-	s.errors = options.discard_errors     ? Streams::Errors::Null
-		   : options.errors_to_output ? Streams::Errors::Output
-					      : Streams::Errors::Pipe;
-	s.directory = options.directory;
-	s.file_size_limit = options.file_size_limit;
 	const auto start = Clock::now();
 	const auto until = start + options.deadline;
-	const Child child = spawn(program, options.args, s);
+	const Child child = spawn(program, options);
 
 	Outcome o;
 	std::size_t sent = 0;
@@ -343,10 +337,10 @@ Outcome run(const std::string &program, std::string_view input, const Options &o
 
 Dialogue::Dialogue(const std::string &program, Channel channel) : terminal_(channel == Channel::Terminal)
 {
-	Streams s;
-	s.terminal = terminal_;
-	s.errors = Streams::Errors::Output;
-	const Child child = spawn(program, {}, s);
+	Options options;
+	options.terminal = terminal_;
+	options.errors = with_output;
+	const Child child = spawn(program, options);
 	pid_ = child.pid;
 	to_child_ = child.to_child;
 	from_child_ = child.from_child;

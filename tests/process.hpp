@@ -12,23 +12,28 @@ namespace proc {
 
 using namespace std::chrono_literals;
 
-// Where the child's standard input comes from: the `input` given to run(),
-// nothing (closed), or a directory, which cannot be read.
-enum class Input { Pipe, Closed, Directory };
-// Where the child's standard output goes; File is `output_file`, created;
-// Full is /dev/full, which Linux has and POSIX does not.
-enum class Output { Pipe, Closed, Full, Null, File };
+// Where one of the child's standard streams goes: a pipe to or from this
+// process; nowhere (the descriptor closed); a file opened by its path (a
+// directory, which cannot be read; /dev/null; /dev/full; a file, which is
+// created); or, for standard error alone, wherever standard output goes.
+struct Stream {
+	enum class Kind { Pipe, Closed, File, Output } kind = Kind::Pipe;
+	std::string path; // for File
+};
+inline Stream file(std::string path) { return {Stream::Kind::File, std::move(path)}; }
+inline const Stream closed{Stream::Kind::Closed, {}};
+inline const Stream with_output{Stream::Kind::Output, {}};
 
 struct Options {
 	std::vector<std::string> args; // argv[1..]
-	Input input = Input::Pipe;
-	Output output = Output::Pipe;
-	std::string output_file;
-	std::string directory;		// where the program starts, if not here
+	std::vector<std::string> env;  // NAME=value to set, or NAME to unset, in this process's environment
+	std::string directory;	       // where the program starts, if not here
+	Stream input, output, errors;
+	// All three streams on a new pseudo-terminal, the child's controlling
+	// one; the three above are then ignored.
+	bool terminal = false;
+	bool hold_stdin_open = false;	// keep a piped stdin open until the child ends
 	long long file_size_limit = -1; // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
-	bool hold_stdin_open = false;	// keep stdin open until the child ends
-	bool discard_errors = false;	// stderr to /dev/null, not collected
-	bool errors_to_output = false;	// stderr into `out`, in the order written
 	std::chrono::milliseconds deadline = 20s;
 };
 
@@ -40,9 +45,11 @@ struct Outcome {
 	std::chrono::nanoseconds wall{}; // from start to exit
 };
 
-// Writes `input` to the program's stdin and closes it, collects stdout and
-// stderr, and kills the program if it is still running at the deadline.
-// A program named without a slash is looked up in PATH.
+// Writes `input` to the program's piped stdin and closes it, collects what
+// it writes to piped stdout and stderr, and kills the program if it is
+// still running at the deadline. A program named without a slash is looked
+// up in PATH. If the child cannot set up its streams or start the program,
+// run() throws, naming the step that failed.
 Outcome run(const std::string &program, std::string_view input, const Options &options = {});
 
 // What a terminal showed of one run of a program: everything the program
@@ -68,7 +75,8 @@ Screen replay(const std::string &program, std::string_view transcript, bool blan
 	      std::chrono::milliseconds deadline = 10s);
 
 // A live dialogue with a program over pipes or a pseudo-terminal, for checking
-// that each prompt shows before the program waits for its answer.
+// that each prompt shows before the program waits for its answer. Standard
+// error joins standard output.
 class Dialogue {
 public:
 	enum class Channel { Pipes, Terminal };

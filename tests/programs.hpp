@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The programs as the build declares them, each with what the tests and the
-// benchmark need to know of it; the rows come from the build (programs.inc).
+// benchmark need to know of it; the rows come from the build (build.hpp).
 #pragma once
+
+#include "build.hpp"
 
 #include <ostream>
 #include <set>
@@ -12,7 +14,8 @@
 struct Program {
 	const char *name;
 	const char *path;	  // the built executable
-	const char *manual;	  // its manual page, as installed (one may serve several programs)
+	const char *source;	  // its source file
+	const char *manual;	  // its manual page, as built (one may serve several programs)
 	const char *input;	  // a typical run's whole input, after which it ends normally
 	const char *first_prompt; // what it writes before its first read; "" if it reads nothing
 
@@ -20,9 +23,7 @@ struct Program {
 };
 inline void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
 
-inline constexpr Program all_programs[] = {
-#include "programs.inc"
-};
+inline constexpr Program all_programs[] = {BUILD_PROGRAMS};
 
 // The program of that name; a name that is not one stops the compilation
 // where it is used in a constant expression, and throws elsewhere.

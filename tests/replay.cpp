@@ -46,9 +46,9 @@ Screen replay(const std::string &program, std::string_view transcript, bool blan
 	      std::chrono::milliseconds deadline)
 {
 	const auto until = Clock::now() + deadline;
-	Streams streams;
-	streams.terminal = true;
-	const Child child = spawn(program, {}, streams);
+	Options on_terminal;
+	on_terminal.terminal = true;
+	const Child child = spawn(program, on_terminal);
 	const int terminal = child.to_child;
 	if (fcntl(terminal, F_SETFL, O_NONBLOCK) != 0)
 		fail("fcntl");
@@ -97,7 +97,7 @@ Screen replay(const std::string &program, std::string_view transcript, bool blan
 		// end of input, as far as that agrees with the transcript. The
 		// transcript so far, less the answers, must be the start of it.
 		Options options;
-		options.errors_to_output = true;
+		options.errors = with_output;
 		options.deadline = std::max(std::chrono::milliseconds(millis_left(until)), 1ms);
 		const std::string alone = screen_text(run(program, typed, options).out, blanks_at_line_end);
 		std::string written;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The sample sessions of README.md and the examples of the manual pages,
 // replayed on a terminal: each answer is typed when the program waits for
-// it, and the screen must then show, byte for byte, what the document shows.
+// it, and the screen must then show, byte for byte, what the document shows;
+// and the downloads that the documents name.
 #include "process.hpp"
 #include "programs.hpp"
 #include "transcripts.hpp"
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -94,7 +96,7 @@ void expect_replayed(const std::string &session, std::set<std::string> &shown, b
 TEST(Sessions, ReadmeShowsWhatTheProgramsWrite)
 {
 	std::set<std::string> shown;
-	for (const auto &block : console_blocks(read_file(fs::path(SOURCE_DIR) / "README.md")))
+	for (const auto &block : console_blocks(read_file(fs::path(build::source_dir) / "README.md")))
 		expect_replayed(block, shown);
 	// Each manual page's programs, one of them at least.
 	for (const auto &page : manual_pages()) {
@@ -114,6 +116,19 @@ TEST(Sessions, ManualPagesShowWhatTheProgramsWrite)
 		std::set<std::string> shown;
 		expect_replayed(examples, shown, false);
 		EXPECT_EQ(shown.size(), 1u);
+	}
+}
+
+// The documents name the downloads of the version that is built: every
+// name of an artifact in them carries this build's version.
+TEST(Documents, NameTheVersionThatIsBuilt)
+{
+	const std::regex artifact(std::string(build::project_name) + "[-_]([0-9]+\\.[0-9]+\\.[0-9]+)");
+	for (const char *document : {"README.md", "RELEASING.md", "CONTRIBUTING.md", "bench/README.md"}) {
+		SCOPED_TRACE(document);
+		const std::string text = read_file(fs::path(build::source_dir) / document);
+		for (std::sregex_iterator i(text.begin(), text.end(), artifact), end; i != end; ++i)
+			EXPECT_EQ((*i)[1], build::version) << (*i)[0];
 	}
 }
 

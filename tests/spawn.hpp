@@ -16,31 +16,19 @@ using Clock = std::chrono::steady_clock;
 int millis_left(Clock::time_point until);
 void write_all(int fd, std::string_view text);
 
-// Where a child's standard streams go.
-struct Streams {
-	// All three on a new pseudo-terminal, the child's controlling one; the
-	// rest is then ignored.
-	bool terminal = false;
-	Input input = Input::Pipe;
-	Output output = Output::Pipe;
-	std::string output_file;
-	enum class Errors { Pipe, Output, Null } errors = Errors::Pipe;
-	std::string directory;		// where the program starts, if not here
-	long long file_size_limit = -1; // RLIMIT_FSIZE, SIGXFSZ ignored; -1: none
-};
-
-// A started child, and this process's ends of its streams (-1 where there
-// is none). On a terminal, `to_child` and `from_child` are the same
+// A started child, and this process's ends of its piped streams (-1 where
+// there is none). On a terminal, `to_child` and `from_child` are the same
 // descriptor.
 struct Child {
 	pid_t pid = -1;
 	int to_child = -1, from_child = -1, errors = -1;
 };
 
-// Starts `program` (looked up in PATH if it names no folder) with `args`.
-// If the child cannot set up its streams or start the program, it ends
-// with status 127 and spawn() throws, naming the step that failed.
-Child spawn(const std::string &program, const std::vector<std::string> &args, const Streams &streams);
+// Starts `program` (looked up in PATH if it names no folder) with the
+// arguments, environment, folder and streams of `options`. If the child
+// cannot set up its streams or start the program, it ends with status 127
+// and spawn() throws, naming the step that failed.
+Child spawn(const std::string &program, const Options &options);
 
 struct Ending {
 	int exit_code = -1; // -1 unless the child exited normally

@@ -56,9 +56,9 @@ const Script scripts[] = {
 
 void PrintTo(const Script &s, std::ostream *os) { *os << s.name; }
 
-class Dialogue : public testing::TestWithParam<std::tuple<Script, Channel>> {};
+class Prompts : public testing::TestWithParam<std::tuple<Script, Channel>> {};
 
-TEST_P(Dialogue, EachPromptShowsBeforeTheProgramWaits)
+TEST_P(Prompts, ShowBeforeTheProgramWaits)
 {
 	const auto &[script, channel] = GetParam();
 	proc::Dialogue d(program(script.name).path, channel);
@@ -70,7 +70,7 @@ TEST_P(Dialogue, EachPromptShowsBeforeTheProgramWaits)
 	EXPECT_EQ(d.finish(), script.exit_code) << d.transcript();
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Dialogue,
+INSTANTIATE_TEST_SUITE_P(All, Prompts,
 			 testing::Combine(testing::ValuesIn(scripts),
 					  testing::Values(Channel::Terminal, Channel::Pipes)),
 			 [](const auto &p) {

@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Both calculators, run as processes: every case runs against each of them,
-// since they must write the same bytes for every input.
-#include "process.hpp"
-#include "programs.hpp"
-
-#include <cctype>
-#include <gtest/gtest.h>
+// The calculator's dialogue cases: every case runs against both
+// calculators, which must write the same bytes for every input.
+#include "dialogue.hpp"
 
 namespace {
 
@@ -18,26 +14,41 @@ std::string pass(const std::string &reply) { return "\nEnter num1 : Enter num2 :
 const std::string bye = pass("-- Good Bye --");
 const std::string bad_num1 = "\nEnter num1 : Invalid Number";
 const std::string bad_num2 = "\nEnter num1 : Enter num2 : Invalid Number";
+const std::string ended = "input ended before exit was chosen\n";
 
-const Program programs[] = {program("calc_ladder"), program("calc_switch")};
-
-class Calc : public testing::TestWithParam<Program> {
-protected:
-	proc::Outcome run(const std::string &input, const proc::Options &options = {})
-	{
-		return proc::run(GetParam().path, input, options);
+// 2,000 passes of sums on one stream, then exit.
+Case many_passes()
+{
+	Case c{"many passes on one stream", "", "", "", 0};
+	for (int i = 0; i < 2000; i++) {
+		c.input += std::to_string(i) + " " + std::to_string(i) + " 1\n";
+		c.out += pass("Ans Num1 + Num2 = " + std::to_string(2 * i));
 	}
-};
+	c.input += "0 0 6\n";
+	c.out += bye;
+	return c;
+}
 
-std::string program_name(const testing::TestParamInfo<Program> &p) { return p.param.name; }
-
-// Input that ends with choosing exit, and the exact output expected for it.
-struct Case {
-	const char *what, *input;
-	std::string out;
-};
-
-const Case cases[] = {
+const std::vector<Case> cases = {
+	// The run of two passes, written out in full.
+	{"worked run of two passes", "7\n2\n4\n1\n1\n6\n",
+	 "\n"
+	 "Enter num1 : Enter num2 : Calculator Menu : \n"
+	 "  1. +\n"
+	 "  2. -\n"
+	 "  3. *\n"
+	 "  4. /\n"
+	 "  5. %\n"
+	 "  6. exit\n"
+	 "Choose menu : Ans Num1 / Num2 = 3\n"
+	 "Enter num1 : Enter num2 : Calculator Menu : \n"
+	 "  1. +\n"
+	 "  2. -\n"
+	 "  3. *\n"
+	 "  4. /\n"
+	 "  5. %\n"
+	 "  6. exit\n"
+	 "Choose menu : -- Good Bye --"},
 	// Operands keep their order, and the four operations truncate toward zero.
 	{"sum", "3 4 1\n0 0 6\n", pass("Ans Num1 + Num2 = 7") + bye},
 	{"difference", "3 10 2\n0 0 6\n", pass("Ans Num1 - Num2 = -7") + bye},
@@ -80,6 +91,7 @@ const Case cases[] = {
 	{"windows line ends", "3\r\n4\r\n1\r\n0\r\n0\r\n6\r\n", pass("Ans Num1 + Num2 = 7") + bye},
 	{"plus sign and leading zeros", "+007 010 1\n0 0 6\n", pass("Ans Num1 + Num2 = 17") + bye},
 	{"trailing junk after exit", "0 0 6x\n", bye},
+	many_passes(),
 	// Bad numbers: the rest of the line goes, and the next pass starts afresh.
 	{"word for num1", "abc 1 2 6\n0 0 6\n", bad_num1 + bye},
 	{"word for num2", "5 abc\n0 0 6\n", bad_num2 + bye},
@@ -91,103 +103,19 @@ const Case cases[] = {
 	{"word for the entry", "1 1 x 6\n0 0 6\n", pass("Invalid Menu") + bye},
 	{"entry beyond the range", "1 1 4294967302\n0 0 6\n", pass("Invalid Menu") + bye},
 	{"bad line last, then exit", "x\n1 2 6", bad_num1 + bye},
+	// The end of input at every prompt ends the run, with a message.
+	{"no input", "", "\nEnter num1 : ", ended, 1},
+	{"only white space", "\n \t\n", "\nEnter num1 : ", ended, 1},
+	{"end at num2", "1", "\nEnter num1 : Enter num2 : ", ended, 1},
+	{"end at the menu", "1 2\n", "\nEnter num1 : Enter num2 : " + menu, ended, 1},
+	{"end after a pass", "1 2 3\n", pass("Ans Num1 * Num2 = 2") + "\nEnter num1 : ", ended, 1},
+	{"end at num2 of the next pass", "1 2 3 4", pass("Ans Num1 * Num2 = 2") + "\nEnter num1 : Enter num2 : ", ended,
+	 1},
+	{"end after a bad number", "abc", bad_num1 + "\nEnter num1 : ", ended, 1},
+	{"end after a bad entry", "1 2 x", pass("Invalid Menu") + "\nEnter num1 : ", ended, 1},
+	{"end after a number beyond the range", "99999999999", bad_num1 + "\nEnter num1 : ", ended, 1},
 };
 
-void PrintTo(const Case &c, std::ostream *os) { *os << c.what; }
-
-class CalcCase : public testing::TestWithParam<std::tuple<Program, Case>> {};
-
-TEST_P(CalcCase, WritesExactly)
-{
-	const auto &[program, c] = GetParam();
-	const auto o = proc::run(program.path, c.input);
-	EXPECT_EQ(o.out, c.out);
-	EXPECT_EQ(o.err, "");
-	EXPECT_EQ(o.exit_code, 0);
-	EXPECT_FALSE(o.timed_out);
-}
-
-INSTANTIATE_TEST_SUITE_P(Both, CalcCase, testing::Combine(testing::ValuesIn(programs), testing::ValuesIn(cases)),
-			 [](const auto &p) {
-				 std::string name = std::get<0>(p.param).name;
-				 name += "_";
-				 for (const char *c = std::get<1>(p.param).what; *c; c++)
-					 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-				 return name;
-			 });
-
-TEST_P(Calc, WorkedRunOfTwoPasses)
-{
-	const auto o = run("7\n2\n4\n1\n1\n6\n");
-	EXPECT_EQ(o.out, "\n"
-			 "Enter num1 : Enter num2 : Calculator Menu : \n"
-			 "  1. +\n"
-			 "  2. -\n"
-			 "  3. *\n"
-			 "  4. /\n"
-			 "  5. %\n"
-			 "  6. exit\n"
-			 "Choose menu : Ans Num1 / Num2 = 3\n"
-			 "Enter num1 : Enter num2 : Calculator Menu : \n"
-			 "  1. +\n"
-			 "  2. -\n"
-			 "  3. *\n"
-			 "  4. /\n"
-			 "  5. %\n"
-			 "  6. exit\n"
-			 "Choose menu : -- Good Bye --");
-	EXPECT_EQ(o.err, "");
-	EXPECT_EQ(o.exit_code, 0);
-}
-
-TEST_P(Calc, EndOfInputAtEveryPromptFails)
-{
-	const std::string message = std::string(GetParam().name) + ": input ended before exit was chosen\n";
-	const struct {
-		const char *input;
-		std::string out;
-	} ends[] = {
-		{"", "\nEnter num1 : "},
-		{"\n \t\n", "\nEnter num1 : "},
-		{"1", "\nEnter num1 : Enter num2 : "},
-		{"1 2\n", "\nEnter num1 : Enter num2 : " + menu},
-		{"1 2 3\n", pass("Ans Num1 * Num2 = 2") + "\nEnter num1 : "},
-		{"1 2 3 4", pass("Ans Num1 * Num2 = 2") + "\nEnter num1 : Enter num2 : "},
-		{"abc", bad_num1 + "\nEnter num1 : "},
-		{"1 2 x", pass("Invalid Menu") + "\nEnter num1 : "},
-		{"99999999999", bad_num1 + "\nEnter num1 : "},
-	};
-	for (const auto &e : ends) {
-		SCOPED_TRACE(testing::Message() << "input: \"" << e.input << '"');
-		const auto o = run(e.input);
-		EXPECT_EQ(o.out, e.out);
-		EXPECT_EQ(o.err, message);
-		EXPECT_EQ(o.exit_code, 1);
-		EXPECT_FALSE(o.timed_out);
-	}
-}
-
-TEST_P(Calc, IgnoresArguments)
-{
-	proc::Options options;
-	options.args = {"6", "--help", "*", "-v"};
-	const auto o = run("3 4 1\n0 0 6\n", options);
-	EXPECT_EQ(o.out, pass("Ans Num1 + Num2 = 7") + bye);
-	EXPECT_EQ(o.exit_code, 0);
-}
-
-TEST_P(Calc, ManyPassesOnOneStream)
-{
-	std::string input, out;
-	for (int i = 0; i < 2000; i++) {
-		input += std::to_string(i) + " " + std::to_string(i) + " 1\n";
-		out += pass("Ans Num1 + Num2 = " + std::to_string(2 * i));
-	}
-	const auto o = run(input + "0 0 6\n");
-	EXPECT_EQ(o.out, out + bye);
-	EXPECT_EQ(o.exit_code, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Both, Calc, testing::ValuesIn(programs), program_name);
+INSTANTIATE_TEST_SUITE_P(calc, Dialogue, testing::ValuesIn(runs({"calc_ladder", "calc_switch"}, cases)), run_name);
 
 } // namespace

@@ -1,9 +1,20 @@
 # SPDX-License-Identifier: MIT
-# RELEASE_TIME: the one time that every artifact carries, in seconds since
-# 1970-01-01 00:00:00 UTC. It is SOURCE_DATE_EPOCH when the environment sets
-# it, and otherwise the time of the latest entry of packaging/changelog, as
-# dpkg-parsechangelog -STimestamp reads it, so that a build from a source
-# tarball with no history gets the same time as one from a clone.
+# What the build takes from packaging/changelog, whose latest entry is the
+# release: CHANGELOG_VERSION, its version, and RELEASE_TIME, the one time
+# that every artifact carries, in seconds since 1970-01-01 00:00:00 UTC.
+# The release time is SOURCE_DATE_EPOCH when the environment sets it, and
+# otherwise the time of the latest entry, as dpkg-parsechangelog -STimestamp
+# reads it, so that a build from a source tarball with no history gets the
+# same time as one from a clone. Included before project().
+
+set(changelog ${CMAKE_CURRENT_LIST_DIR}/../packaging/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+file(STRINGS ${changelog} latest LIMIT_COUNT 1)
+if(NOT latest MATCHES "^console-dialogues \\(([0-9]+\\.[0-9]+\\.[0-9]+)\\) ")
+  message(FATAL_ERROR "packaging/changelog: the latest entry names no version of console-dialogues: ${latest}")
+endif()
+set(CHANGELOG_VERSION ${CMAKE_MATCH_1})
+
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(RELEASE_TIME $ENV{SOURCE_DATE_EPOCH})
   if(NOT RELEASE_TIME MATCHES "^[0-9]+$")
@@ -12,9 +23,7 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
   return()
 endif()
 
-set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
-# The trailer line of the first entry: " -- Name <address>  Wed, 16 Dec 2026 18:00:00 +0000".
+# The trailer line of the latest entry: " -- Name <address>  Wed, 16 Dec 2026 18:00:00 +0000".
 file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 if(NOT trailer MATCHES "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])$")

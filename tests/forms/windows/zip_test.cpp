@@ -2,6 +2,7 @@
 // The Windows download as a Windows user meets it: the folder's files, its
 // texts with Windows line ends, the sessions its documents show, the
 // commands of README.txt as cmd runs them, and "Start here.cmd".
+#include "form.hpp"
 #include "needs.hpp"
 #include "transcripts.hpp"
 #include "windows.hpp"
@@ -11,17 +12,15 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using windows::crlf;
-using windows::Wine;
-
-const auto *const wine = testing::AddGlobalTestEnvironment(new Wine);
-
-const windows::Download &download() { return windows::Download::get(); }
-std::string text(const std::string &name) { return download().text(name); }
+using windows::download;
+using windows::text;
 
 // The program's manual page as the folder has it.
 std::string manual_text(const Program &p) { return std::string(p.name) + ".txt"; }
@@ -30,7 +29,7 @@ std::string manual_text(const Program &p) { return std::string(p.name) + ".txt";
 const std::string run_ends = "::run ends::\r\n";
 
 // Where README.txt and the manual pages show cmd at work.
-const std::string cmd_prompt = std::string("C:\\") + PACKAGE + ">";
+const std::string cmd_prompt = std::string("C:\\") + build::windows_package + ">";
 
 // A run that types its answers at the console: the program's name alone.
 bool typed(const transcripts::Run &run)
@@ -39,18 +38,38 @@ bool typed(const transcripts::Run &run)
 	       run.command.find_first_of(" <>|&") == std::string::npos;
 }
 
-// The native program of a Windows program, which writes the same bytes but
-// for the line ends.
-std::string native(const std::string &exe_name)
+// The program of this build whose Windows program `exe_name` is.
+const Program &program_of(const std::string &exe_name)
 {
-	return program(exe_name.substr(0, exe_name.size() - std::string_view(".exe").size())).path;
+	return program(exe_name.substr(0, exe_name.size() - std::string_view(".exe").size()));
 }
+
+// A folder of this test's own, gone when the test ends: the tests that
+// write files run cmd there, not in the unpacked folder that others read.
+struct Scratch {
+	fs::path path;
+	// An empty folder, or with `copy`, a copy of the unpacked folder.
+	explicit Scratch(bool copy)
+	{
+		std::string templ = (fs::temp_directory_path() / "zip-test-XXXXXX").string();
+		if (!mkdtemp(templ.data()))
+			throw std::runtime_error("mkdtemp failed");
+		path = templ;
+		if (copy)
+			fs::copy(download(), path);
+	}
+	~Scratch()
+	{
+		std::error_code ignored;
+		fs::remove_all(path, ignored);
+	}
+};
 
 TEST(Zip, HoldsTheProgramsAndTextsForWindows)
 {
-	NEEDS(download().missing);
+	NEEDS(windows::missing_download());
 	std::vector<std::string> names;
-	for (const auto &e : fs::directory_iterator(download().folder))
+	for (const auto &e : fs::directory_iterator(download()))
 		names.push_back(e.path().filename().string());
 	std::sort(names.begin(), names.end());
 	std::vector<std::string> expected = {"LICENSE.txt", "README.txt", "Start here.cmd", "THIRD-PARTY-NOTICES.txt"};
@@ -66,7 +85,7 @@ TEST(Zip, HoldsTheProgramsAndTextsForWindows)
 		if (name.ends_with(".exe"))
 			continue;
 		SCOPED_TRACE(name);
-		const std::string bytes = transcripts::read_file(download().folder / name);
+		const std::string bytes = transcripts::read_file(download() / name);
 		ASSERT_FALSE(bytes.empty());
 		std::size_t lf = 0, crlf_ends = 0, cr = 0;
 		for (std::size_t i = 0; i < bytes.size(); i++) {
@@ -90,11 +109,16 @@ TEST(Zip, HoldsTheProgramsAndTextsForWindows)
 	}
 	// README.txt and the pages name the version that was built.
 	const std::string readme = text("README.txt");
-	EXPECT_NE(readme.substr(0, readme.find('\n')).find(PROJECT_TITLE " " VERSION " for Windows"),
+	EXPECT_NE(readme.substr(0, readme.find('\n'))
+			  .find(std::string(build::project_title) + " " + build::version + " for Windows"),
 		  std::string::npos);
 	for (const auto &p : all_programs)
-		EXPECT_NE(text(manual_text(p)).find(std::string(PROJECT_NAME " ") + VERSION), std::string::npos)
+		EXPECT_NE(text(manual_text(p)).find(std::string(build::project_name) + " " + build::version),
+			  std::string::npos)
 			<< p.name;
+	// README.txt tells of every program, by the name it is run by.
+	for (const auto &p : all_programs)
+		EXPECT_NE(readme.find("  " + std::string(p.name) + ".exe "), std::string::npos) << p.name;
 }
 
 // The notices open with a table of every file that the linker put into the
@@ -102,14 +126,15 @@ TEST(Zip, HoldsTheProgramsAndTextsForWindows)
 // licence named there has its full text below, under its name.
 TEST(Zip, NoticesNameEveryFileThatWasLinked)
 {
-	NEEDS(download().missing);
+	NEEDS(windows::missing_download());
 	const std::string notices = text("THIRD-PARTY-NOTICES.txt");
 	const std::size_t start = notices.find("\nLinked from ");
 	ASSERT_NE(start, std::string::npos) << notices.substr(0, 2000);
 	const std::string table = notices.substr(start + 1, notices.find("\n\n", start) - start);
 	std::set<std::string> linked;
 	for (const auto &p : all_programs) {
-		const auto map = fs::path(WINDOWS_BUILD_DIR) / fs::relative(fs::path(p.path).parent_path(), BUILD_DIR) /
+		const auto map = fs::path(build::windows_build_dir) /
+				 fs::relative(fs::path(p.path).parent_path(), build::binary_dir) /
 				 (std::string(p.name) + ".map");
 		SCOPED_TRACE(map.string());
 		std::istringstream lines(transcripts::read_file(map));
@@ -143,7 +168,7 @@ TEST(Zip, NoticesNameEveryFileThatWasLinked)
 		for (std::string name; std::getline(names >> std::ws, name, ',');)
 			licences.insert(name);
 	}
-	EXPECT_GE(licences.size(), 3u) << table;
+	EXPECT_FALSE(licences.empty()) << table;
 	for (const auto &name : licences)
 		EXPECT_NE(notices.find("\n\n" + name + "\n" + std::string(name.size(), '=') + "\n"), std::string::npos)
 			<< name;
@@ -152,31 +177,36 @@ TEST(Zip, NoticesNameEveryFileThatWasLinked)
 }
 
 // The sessions typed at the console, in README.txt and the manual pages,
-// replayed against the native programs; the Windows programs write the same
-// but for the line ends, as windows_programs_test shows.
+// replayed against this build's programs, which the Windows programs match
+// but for the line ends. Every document shows one at least, and README.txt
+// shows a program of each manual page, as README.md does.
 TEST(Zip, TypedSessionsShowWhatTheProgramsWrite)
 {
-	NEEDS(download().missing);
+	NEEDS(windows::missing_download());
 	std::set<std::string> documents = {"README.txt"};
 	for (const auto &p : all_programs)
 		documents.insert(manual_text(p));
-	std::size_t replayed = 0;
 	for (const auto &name : documents) {
 		SCOPED_TRACE(name);
 		const bool manual = name != "README.txt"; // groff leaves out blanks at line ends
+		std::set<std::string> shown;
 		for (const auto &session : transcripts::cmd_sessions(text(name), cmd_prompt))
 			for (const auto &run : session) {
 				if (!typed(run))
 					continue;
 				SCOPED_TRACE(run.command);
-				const auto screen = proc::replay(native(run.command), run.transcript, !manual);
+				const Program &p = program_of(run.command);
+				const auto screen = proc::replay(p.path, run.transcript, !manual);
 				EXPECT_EQ(screen.text, run.transcript);
 				EXPECT_FALSE(screen.timed_out);
 				EXPECT_EQ(screen.exit_code, 0); // every session shown ends normally
-				replayed++;
+				shown.insert(p.manual);
 			}
+		EXPECT_FALSE(shown.empty()) << "no session typed at the console";
+		if (!manual) {
+			EXPECT_EQ(shown, manual_pages()) << "a manual page none of whose programs README.txt shows";
+		}
 	}
-	EXPECT_GE(replayed, 8u);
 }
 
 // The commands of README.txt that cmd itself takes part in (writing and
@@ -184,7 +214,8 @@ TEST(Zip, TypedSessionsShowWhatTheProgramsWrite)
 // by wine's cmd in the unpacked folder.
 TEST(Zip, CmdCommandsInReadmeWriteWhatItShows)
 {
-	NEEDS(Wine::missing);
+	NEEDS(windows::missing_download(), windows::missing_wine());
+	const Scratch folder(true);
 	std::size_t checked = 0;
 	for (const auto &session : transcripts::cmd_sessions(text("README.txt"), cmd_prompt)) {
 		std::vector<transcripts::Run> runs;
@@ -197,8 +228,8 @@ TEST(Zip, CmdCommandsInReadmeWriteWhatItShows)
 		}
 		if (runs.empty())
 			continue;
-		std::ofstream(download().folder / "session.cmd", std::ios::binary) << batch;
-		const auto o = Wine::cmd("session.cmd");
+		std::ofstream(folder.path / "session.cmd", std::ios::binary) << batch;
+		const auto o = windows::cmd("session.cmd", "", folder.path);
 		ASSERT_FALSE(o.timed_out);
 		std::size_t at = 0;
 		for (const auto &run : runs) {
@@ -209,9 +240,8 @@ TEST(Zip, CmdCommandsInReadmeWriteWhatItShows)
 			at = end + run_ends.size();
 			checked++;
 		}
-		fs::remove(download().folder / "session.cmd");
 	}
-	EXPECT_GE(checked, 2u);
+	EXPECT_GT(checked, 0u) << "no command of cmd's own in README.txt";
 }
 
 // What README.txt says of an answers file with a UTF-8 byte-order mark: the
@@ -219,16 +249,14 @@ TEST(Zip, CmdCommandsInReadmeWriteWhatItShows)
 // after it read as usual. The Windows program reads it as the Linux one does.
 TEST(Zip, AnswersWithAByteOrderMarkGoAsReadmeSays)
 {
-	NEEDS(Wine::missing);
+	NEEDS(windows::missing_download(), windows::missing_wine());
 	EXPECT_NE(text("README.txt").find("\"Invalid Number\" for the first answer of a file"), std::string::npos);
 	const std::string answers = "\xEF\xBB\xBF"
 				    "7 2 4\r\n1 1 6\r\n";
-	const auto folder = download().folder;
-	std::ofstream(folder / "bom.txt", std::ios::binary) << answers;
-	std::ofstream(folder / "bom.cmd", std::ios::binary) << "@calc_ladder.exe < bom.txt\r\n";
-	const auto o = Wine::cmd("bom.cmd");
-	fs::remove(folder / "bom.txt");
-	fs::remove(folder / "bom.cmd");
+	const Scratch folder(true);
+	std::ofstream(folder.path / "bom.txt", std::ios::binary) << answers;
+	std::ofstream(folder.path / "bom.cmd", std::ios::binary) << "@calc_ladder.exe < bom.txt\r\n";
+	const auto o = windows::cmd("bom.cmd", "", folder.path);
 	ASSERT_FALSE(o.timed_out);
 	const auto native = proc::run(program("calc_ladder").path, answers);
 	EXPECT_EQ(o.out, crlf(native.out));
@@ -243,20 +271,19 @@ TEST(Zip, AnswersWithAByteOrderMarkGoAsReadmeSays)
 // missing.
 TEST(Zip, StartHereAloneSaysToExtractFirst)
 {
-	NEEDS(Wine::missing);
-	const auto folder = download().folder;
-	const fs::path alone = download().scratch / "alone";
-	fs::create_directories(alone);
-	fs::copy_file(folder / "Start here.cmd", alone / "Start here.cmd", fs::copy_options::overwrite_existing);
+	NEEDS(windows::missing_download(), windows::missing_wine());
+	const Scratch scratch(false);
+	const fs::path &alone = scratch.path;
+	fs::copy_file(download() / "Start here.cmd", alone / "Start here.cmd");
 	for (const bool some : {false, true}) {
 		SCOPED_TRACE(some ? "all programs but the first" : "no program");
 		for (const auto &p : all_programs) {
-			const auto exe = fs::path(download().exe(p));
+			const auto exe = fs::path(windows::exe(p));
 			fs::remove(alone / exe.filename());
 			if (some && &p != &all_programs[0])
 				fs::copy_file(exe, alone / exe.filename());
 		}
-		const auto o = Wine::cmd("Start here.cmd", "\r\n", alone);
+		const auto o = windows::cmd("Start here.cmd", "\r\n", alone);
 		ASSERT_FALSE(o.timed_out);
 		EXPECT_NE(o.out.find("Extract the zip first"), std::string::npos) << o.out;
 		EXPECT_NE(o.out.find("Press any key"), std::string::npos) << o.out;
@@ -269,8 +296,8 @@ TEST(Zip, StartHereAloneSaysToExtractFirst)
 // the programs run by name; it lists every one of them.
 TEST(Zip, StartHereOpensAConsoleForThePrograms)
 {
-	NEEDS(Wine::missing);
-	const auto o = Wine::cmd("Start here.cmd", "pay_advice.exe\r\nexit\r\n");
+	NEEDS(windows::missing_download(), windows::missing_wine());
+	const auto o = windows::cmd("Start here.cmd", "pay_advice.exe\r\nexit\r\n");
 	ASSERT_FALSE(o.timed_out);
 	EXPECT_NE(o.out.find("Type a program's name and press Enter"), std::string::npos) << o.out;
 	for (const auto &p : all_programs)

@@ -17,11 +17,11 @@ class Exe : public testing::TestWithParam<Program> {};
 
 TEST_P(Exe, NeedsOnlyWindowsAndIsHardened)
 {
-	NEEDS(OBJDUMP_PATH[0] ? "" : "x86_64-w64-mingw32-objdump is not installed (Debian: binutils-mingw-w64-x86-64)",
-	      windows::Download::get().missing);
+	const Tool &objdump = tool("x86_64-w64-mingw32-objdump");
+	NEEDS(windows::missing_download(), needs::missing(objdump));
 	proc::Options options;
-	options.args = {"-p", windows::Download::get().exe(GetParam())};
-	const auto o = proc::run(OBJDUMP_PATH, "", options);
+	options.args = {"-p", windows::exe(GetParam())};
+	const auto o = proc::run(objdump.path, "", options);
 	ASSERT_EQ(o.exit_code, 0) << o.err;
 	std::vector<std::string> dlls;
 	for (std::size_t at = 0; (at = o.out.find("DLL Name: ", at)) != std::string::npos;) {
@@ -50,8 +50,8 @@ std::string utf16(std::string_view ascii)
 // user's.
 TEST_P(Exe, CarriesTheVersionAndAManifest)
 {
-	NEEDS(windows::Download::get().missing);
-	const std::string bytes = transcripts::read_file(windows::Download::get().exe(GetParam()));
+	NEEDS(windows::missing_download());
+	const std::string bytes = transcripts::read_file(windows::exe(GetParam()));
 	// VS_FIXEDFILEINFO: its signature, its structure version, then the file
 	// version as two 32-bit words, major.minor and patch.tweak.
 	const std::size_t fixed = bytes.find("\xBD\x04\xEF\xFE");
@@ -63,9 +63,9 @@ TEST_P(Exe, CarriesTheVersionAndAManifest)
 	};
 	const std::string numbers = std::to_string(word(fixed + 10)) + "." + std::to_string(word(fixed + 8)) + "." +
 				    std::to_string(word(fixed + 14));
-	EXPECT_EQ(numbers, VERSION);
+	EXPECT_EQ(numbers, build::version);
 	for (const std::string &value :
-	     {std::string(VERSION), std::string(GetParam().name) + ".exe", std::string(PROJECT_TITLE)})
+	     {std::string(build::version), std::string(GetParam().name) + ".exe", std::string(build::project_title)})
 		EXPECT_NE(bytes.find(utf16(value)), std::string::npos) << value;
 	EXPECT_NE(bytes.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
 	EXPECT_EQ(bytes.find("activeCodePage"), std::string::npos); // the console's code page stays the user's

@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: MIT
+# The interface target `hardening`, which add_program() links: the
+# hardening that Debian's dpkg-buildflags applies with hardening=+all.
+# Stack protector and stack clash protection, control-flow protection,
+# relocations read-only and bound at start, and fortified library calls,
+# which need the optimiser; position-independent executables are
+# add_program()'s, with the static linking. The linker hears of the stack
+# protector too: where the C library lacks its runtime (MinGW), the compiler
+# then links libssp.
+add_library(hardening INTERFACE)
+target_compile_options(hardening INTERFACE -fstack-protector-strong)
+# Stack clash and control-flow protection exist for some targets only.
+include(CheckCXXCompilerFlag)
+foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection)
+  string(MAKE_C_IDENTIFIER "HAVE${flag}" have)
+  check_cxx_compiler_flag(${flag} ${have})
+  if(${have})
+    target_compile_options(hardening INTERFACE ${flag})
+  endif()
+endforeach()
+target_compile_definitions(hardening INTERFACE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+target_link_options(hardening INTERFACE -fstack-protector-strong)
+if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+  target_link_options(hardening INTERFACE LINKER:-z,relro LINKER:-z,now)
+endif()

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// A form that the programs ship in: the build tree, an install, the Debian
+// package, the Windows zip under wine. Each form's test program runs every
+// program's dialogue cases (cases/) in that form, and the checks of the
+// form's own folder; its runner, forms/<form>/form.cpp, defines
+// this_form(), and form_main.cpp starts it.
+#pragma once
+
+#include "process.hpp"
+#include "programs.hpp"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Form {
+public:
+	virtual ~Form() = default;
+	virtual std::string name() const = 0;
+	// Why the programs cannot run in this form here ("" if they can): a
+	// tool or a build that is missing.
+	virtual std::string missing() const { return ""; }
+	// Makes the form ready for its tests, which ctest does first, once
+	// (the test <form>.prepare). Returns why nothing could be made ready,
+	// or ""; throws when something goes wrong.
+	virtual std::string prepare() const { return missing(); }
+	// Removes what prepare() made (the test <form>.clean).
+	virtual void clean() const;
+	// The ways the input of a case is fed, each named for the tests' names;
+	// one way, unnamed, by default.
+	virtual std::vector<std::string> feeds() const { return {""}; }
+	// Runs `p` in this form on `input`, fed as `feed` says.
+	virtual proc::Outcome run(const Program &p, std::string_view input, const proc::Options &options,
+				  const std::string &feed) const = 0;
+	// `text` as this form's programs write it.
+	virtual std::string shown(std::string_view text) const { return std::string(text); }
+	// Whether the programs' standard streams can be closed, or opened on a
+	// directory or a full device.
+	virtual bool posix_streams() const { return true; }
+	// The folder that prepare() makes, in the build tree.
+	std::filesystem::path folder() const;
+};
+
+// The form of this test program.
+const Form &this_form();
+
+// A form whose programs are native executables, run as they are.
+class NativeForm : public Form {
+public:
+	// Where the program is in this form.
+	virtual std::string path(const Program &p) const = 0;
+	proc::Outcome run(const Program &p, std::string_view input, const proc::Options &options,
+			  const std::string &feed) const override;
+};

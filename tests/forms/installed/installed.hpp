@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <filesystem>
+
+// Where the build is installed.
+std::filesystem::path prefix();

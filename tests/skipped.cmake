@@ -1,0 +1,40 @@
+# SPDX-License-Identifier: MIT
+# cmake -DFOLDER=<folder> -P skipped.cmake
+# Run by ctest when a test run ends (CTestCustom.cmake, which the build
+# writes): lists, by reason, the tests that skipped themselves, from the
+# notes that each left in FOLDER (needs.cpp). A reason shared by many tests
+# names a few of them and counts the rest, which ctest's own list above
+# names.
+file(GLOB notes "${FOLDER}/*")
+if(NOT notes)
+  return()
+endif()
+set(reasons "")
+foreach(note IN LISTS notes)
+  file(READ ${note} text)
+  string(REGEX MATCH "^([^\n]*)\n(.*)\n$" _ "${text}")
+  set(test "${CMAKE_MATCH_1}")
+  set(reason "${CMAKE_MATCH_2}")
+  string(MD5 key "${reason}")
+  if(NOT key IN_LIST reasons)
+    list(APPEND reasons ${key})
+    set(reason_${key} "${reason}")
+    set(tests_${key} "")
+  endif()
+  list(APPEND tests_${key} "${test}")
+endforeach()
+set(report "Skipped, and why:")
+foreach(key IN LISTS reasons)
+  list(SORT tests_${key})
+  list(LENGTH tests_${key} count)
+  if(count GREATER 4)
+    list(SUBLIST tests_${key} 0 3 named)
+    math(EXPR more "${count} - 3")
+    list(APPEND named "and ${more} more")
+  else()
+    set(named ${tests_${key}})
+  endif()
+  list(JOIN named ", " named)
+  string(APPEND report "\n  ${reason_${key}}:\n    ${named}")
+endforeach()
+message("${report}")
