@@ -7,10 +7,10 @@
 #include "programs.hpp"
 #include "transcripts.hpp"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -120,15 +120,26 @@ TEST(Sessions, ManualPagesShowWhatTheProgramsWrite)
 }
 
 // The documents name the downloads of the version that is built: every
-// name of an artifact in them carries this build's version.
+// name of an artifact in them, the project's name, a hyphen or an
+// underscore and a version, carries this build's version.
 TEST(Documents, NameTheVersionThatIsBuilt)
 {
-	const std::regex artifact(std::string(build::project_name) + "[-_]([0-9]+\\.[0-9]+\\.[0-9]+)");
+	const std::string name = build::project_name;
 	for (const char *document : {"README.md", "RELEASING.md", "CONTRIBUTING.md", "bench/README.md"}) {
 		SCOPED_TRACE(document);
 		const std::string text = read_file(fs::path(build::source_dir) / document);
-		for (std::sregex_iterator i(text.begin(), text.end(), artifact), end; i != end; ++i)
-			EXPECT_EQ((*i)[1], build::version) << (*i)[0];
+		for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+			const std::size_t start = at + name.size() + 1;
+			if (start > text.size() || (text[start - 1] != '-' && text[start - 1] != '_'))
+				continue;
+			const std::size_t end = text.find_first_not_of("0123456789.", start);
+			std::string version = text.substr(start, end - start);
+			while (!version.empty() && version.back() == '.') // the end of a sentence
+				version.pop_back();
+			if (!version.empty() && std::isdigit(static_cast<unsigned char>(version[0]))) {
+				EXPECT_EQ(version, build::version) << text.substr(at, end - at);
+			}
+		}
 	}
 }
 
