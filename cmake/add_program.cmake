@@ -38,7 +38,10 @@ function(add_program name)
   # link time, takes the release time as SOURCE_DATE_EPOCH.
   target_compile_options(${name} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
   set_property(TARGET ${name} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${RELEASE_TIME})
-  if(STATIC_PROGRAMS AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+  if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    # A WebAssembly module is linked whole, with nothing to place: neither
+    # static nor position-independent applies.
+  elseif(STATIC_PROGRAMS AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
     # A static PIE, which relocates itself at start: packed relative
     # relocations, and no unused sections to relocate, keep that work small.
     # CMake's own PIE flags are left out, as its -pie would undo -static-pie.

@@ -8,6 +8,13 @@
 # protector too: where the C library lacks its runtime (MinGW), the compiler
 # then links libssp.
 add_library(hardening INTERFACE)
+# WebAssembly keeps the call stack and its return addresses out of the
+# linear memory that a program's arrays live in, and checks the target of
+# every indirect call: these protections are for native code, and WASI's C
+# library has no stack protector's runtime.
+if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+  return()
+endif()
 target_compile_options(hardening INTERFACE -fstack-protector-strong)
 # Stack clash and control-flow protection exist for some targets only.
 include(CheckCXXCompilerFlag)

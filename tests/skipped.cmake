@@ -5,6 +5,7 @@
 # notes that each left in FOLDER (needs.cpp). A reason shared by many tests
 # names a few of them and counts the rest, which ctest's own list above
 # names.
+cmake_minimum_required(VERSION 3.25)
 file(GLOB notes "${FOLDER}/*")
 if(NOT notes)
   return()
