@@ -41,6 +41,7 @@ function(add_program name)
   if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
     # A WebAssembly module is linked whole, with nothing to place: neither
     # static nor position-independent applies.
+    set_property(TARGET ${name} PROPERTY SUFFIX .wasm)
   elseif(STATIC_PROGRAMS AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
     # A static PIE, which relocates itself at start: packed relative
     # relocations, and no unused sections to relocate, keep that work small.
@@ -69,8 +70,11 @@ function(add_program name)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.rc.in ${name}.rc @ONLY)
     target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
     set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc APPEND PROPERTY OBJECT_DEPENDS ${MANIFEST})
-    # The linker's map says what of the runtime libraries went in, which
-    # the notices must name.
+  endif()
+  # A program that holds the libraries it links (Windows, WebAssembly) has
+  # notices of them; the linker's map says what of them went in, which the
+  # notices must name.
+  if(WIN32 OR CMAKE_SYSTEM_NAME STREQUAL "WASI")
     target_link_options(${name} PRIVATE LINKER:-Map=${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
   endif()
 

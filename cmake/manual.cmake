@@ -23,6 +23,9 @@ endfunction()
 # text, `name`.txt. A page that serves several programs is installed once,
 # under its own name; the others get a link to it, or on Windows a copy.
 function(install_manual name page)
+  if(CMAKE_SYSTEM_NAME STREQUAL "WASI") # the page tells what each program does
+    return()
+  endif()
   cmake_path(GET page STEM stem)
   if(NOT WIN32)
     if(name STREQUAL stem)

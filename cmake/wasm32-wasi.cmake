@@ -18,7 +18,6 @@ endif()
 set(CMAKE_CXX_COMPILER ${WASI_CLANG})
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_SYSROOT /usr)
-set(CMAKE_EXECUTABLE_SUFFIX .wasm)
 # libc++ for WASI is built without exceptions. The programs are downloaded
 # by whoever opens them, so they are made as small as clang makes them, and
 # stripped.

@@ -9,6 +9,7 @@
 #include "needs.hpp"
 #include "transcripts.hpp"
 #include "windows.hpp"
+#include "zip.hpp"
 
 #include <stdexcept>
 #include <unistd.h>
@@ -20,7 +21,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-fs::path zip() { return fs::path(build::windows_build_dir) / "zip" / (std::string(build::windows_package) + ".zip"); }
+const Zip &zip()
+{
+	static const Zip zip(fs::path(build::windows_build_dir) / "zip" / (std::string(build::windows_package) + ".zip"),
+			     "windows", fs::path(build::source_dir) / "packaging/windows");
+	return zip;
+}
 fs::path prefix() { return this_form().folder() / "prefix"; }
 
 // Runs `program` of wine's with `args`, the Windows program and its
@@ -54,21 +60,6 @@ int wine_tool(const std::string &program, const std::vector<std::string> &args)
 	return run_wine(program, args, "", options).exit_code;
 }
 
-// The newest of the files that the Windows programs are made from: each
-// program's folder, and the zip's own texts.
-fs::path newest_source()
-{
-	std::vector<fs::path> folders = {fs::path(build::source_dir) / "packaging/windows"};
-	for (const auto &p : all_programs)
-		folders.push_back(fs::path(p.source).parent_path());
-	fs::path newest;
-	for (const auto &folder : folders)
-		for (const auto &e : fs::directory_iterator(folder))
-			if (newest.empty() || fs::last_write_time(e) > fs::last_write_time(newest))
-				newest = e.path();
-	return newest;
-}
-
 class Windows : public Form {
 public:
 	std::string name() const override { return "windows"; }
@@ -77,21 +68,8 @@ public:
 	{
 		if (auto why = missing_download(); !why.empty())
 			return why;
-		const std::string rebuild = ": run `cmake --workflow --preset windows`";
-		if (const auto source = newest_source(); fs::last_write_time(source) > fs::last_write_time(zip()))
-			throw std::runtime_error("the Windows build is older than " +
-						 fs::relative(source, build::source_dir).string() + rebuild);
 		clean();
-		fs::create_directories(download().parent_path());
-		proc::Options options;
-		options.args = {"-E", "tar", "xf", zip().string()};
-		options.directory = download().parent_path().string();
-		if (const auto o = proc::run(build::cmake, "", options); o.exit_code != 0)
-			throw std::runtime_error("cannot unpack " + zip().string() + ": " + o.err);
-		for (const auto &p : all_programs)
-			if (!fs::exists(exe(p)))
-				throw std::runtime_error("the Windows build has no " +
-							 fs::path(exe(p)).filename().string() + rebuild);
+		zip().unpack(download().parent_path(), [](const Program &p) { return std::string(p.name) + ".exe"; });
 		// The zip's checks need no wine; its programs do.
 		if (!missing_wine().empty())
 			return "";
@@ -134,12 +112,7 @@ std::string crlf(std::string_view text)
 	return out;
 }
 
-std::string missing_download()
-{
-	if (access(zip().c_str(), R_OK) != 0)
-		return zip().string() + " is not built (cmake --workflow --preset windows)";
-	return "";
-}
+std::string missing_download() { return zip().missing(); }
 
 std::string missing_wine()
 {
