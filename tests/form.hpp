@@ -14,17 +14,29 @@
 #include <string_view>
 #include <vector>
 
+// A dialogue case: what is fed to a program's standard input, and what it
+// must then write to standard output and standard error, and the status it
+// must exit with. A message on standard error is given without the
+// program's name, which the program puts before it ("name: message\n").
+struct Case {
+	std::string name; // letters, digits and blanks
+	std::string input, out;
+	std::string err = ""; // nothing, unless a case says otherwise
+	int exit_code = 0;
+	bool input_held_open = false; // the input never ends: the program must end without it
+};
+
 class Form {
 public:
 	virtual ~Form() = default;
 	virtual std::string name() const = 0;
-	// Why the programs cannot run in this form here ("" if they can): a
-	// tool or a build that is missing.
-	virtual std::string missing() const { return ""; }
+	// Why the programs cannot run in this form here, fed as `feed` says
+	// ("" if they can): a tool or a build that is missing.
+	virtual std::string missing(const std::string &feed) const;
 	// Makes the form ready for its tests, which ctest does first, once
 	// (the test <form>.prepare). Returns why nothing could be made ready,
 	// or ""; throws when something goes wrong.
-	virtual std::string prepare() const { return missing(); }
+	virtual std::string prepare() const { return missing(feeds().front()); }
 	// Removes what prepare() made (the test <form>.clean).
 	virtual void clean() const;
 	// The ways the input of a case is fed, each named for the tests' names;
@@ -35,6 +47,11 @@ public:
 				  const std::string &feed) const = 0;
 	// `text` as this form's programs write it.
 	virtual std::string shown(std::string_view text) const { return std::string(text); }
+	// Checks that `p`, fed `c`'s input as `feed` says, gives what the case
+	// says (GoogleTest's EXPECTs): by default, what run() gives.
+	virtual void expect(const Program &p, const Case &c, const std::string &feed) const;
+	// Whether run() can pass the programs arguments.
+	virtual bool takes_arguments() const { return true; }
 	// Whether the programs' standard streams can be closed, or opened on a
 	// directory or a full device.
 	virtual bool posix_streams() const { return true; }

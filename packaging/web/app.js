@@ -57,34 +57,44 @@ class Session {
 		this.shown = 0; // how much of what the program writes the terminal shows
 		this.ended = false;
 		this.queue = Promise.resolve();
+		this.pending = false; // a run waits to start
 	}
 
 	// Runs the program on all that was handed over so far, and shows what it
-	// wrote beyond what is shown: standard error in red.
+	// wrote beyond what is shown: standard error in red. Lines handed over
+	// while a run waits to start (typed ahead, or pasted) join that run.
 	step() {
+		if (this.pending) return this.queue;
+		this.pending = true;
 		this.queue = this.queue.then(async () => {
-			const writes = [];
+			this.pending = false;
+			const fresh = [];
+			let written = 0;
+			const take = (error) => (bytes) => {
+				const skip = Math.max(0, this.shown - written);
+				written += bytes.length;
+				if (skip < bytes.length) fresh.push([bytes.slice(skip), error]);
+			};
 			let status = null;
 			try {
 				status = await run(this.module, {
 					args: [this.name],
 					read: this.input.reader(),
-					out: (bytes) => writes.push([bytes, false]),
-					err: (bytes) => writes.push([bytes, true]),
+					out: take(false),
+					err: take(true),
 				});
 			} catch (e) {
 				if (!(e instanceof Waiting)) throw e;
 			}
-			let at = 0;
-			for (const [bytes, error] of writes) {
-				const fresh = bytes.subarray(Math.max(0, this.shown - at));
-				at += bytes.length;
-				if (fresh.length === 0) continue;
+			for (const [bytes, error] of fresh) {
 				if (error) this.term.write("\x1b[31m");
-				this.term.write(fresh);
+				this.term.write(bytes);
 				if (error) this.term.write("\x1b[39m");
 			}
-			this.shown = Math.max(this.shown, at);
+			this.shown = Math.max(this.shown, written);
+			// The terminal takes in what it is given a moment later: the
+			// page says it waits, or has ended, once the terminal shows it.
+			await new Promise((resolve) => this.term.write("", resolve));
 			if (status !== null) this.end(`exit status ${status}`);
 			else setState("waiting");
 		});
@@ -174,9 +184,22 @@ function open(name) {
 	const fit = new FitAddon.FitAddon();
 	term.loadAddon(fit);
 	term.open($("terminal"));
+	// For whoever drives the page, its tests among them: what the terminal
+	// holds, which the screen shows only in part.
+	$("terminal").xterm = term;
 	fit.fit();
 	window.addEventListener("resize", () => fit.fit());
 	term.onData((data) => session && session.type(data));
+	// In screen-reader mode the terminal takes text from key presses alone,
+	// lest a key's text come twice; text that comes with no key press of its
+	// own (from a phone's on-screen keyboard, or a character that a keyboard
+	// has no key for) is taken here.
+	let pressed = false;
+	term.textarea.addEventListener("keydown", (e) => (pressed = e.key.length === 1), true);
+	term.textarea.addEventListener("input", (e) => {
+		if (e.inputType === "insertText" && e.data && !pressed && !e.isComposing && session) session.type(e.data);
+		pressed = false;
+	});
 	$("eof").addEventListener("click", () => {
 		session && session.type("\x04");
 		term.focus();

@@ -10,7 +10,8 @@ import * as wasi from "./vendor/wasi/wasi_defs.js";
 
 class Stream extends Fd {
 	// `read(size)` gives at most `size` bytes of input, none at its end;
-	// `write(bytes)` takes output.
+	// `write(bytes)` takes output: a view of the program's memory, which
+	// holds those bytes until the call returns.
 	constructor({ read, write }) {
 		super();
 		this.read = read;
@@ -27,7 +28,7 @@ class Stream extends Fd {
 	}
 	fd_write(data) {
 		if (!this.write) return super.fd_write(data);
-		this.write(data.slice()); // data is a view of the program's memory
+		this.write(data);
 		return { ret: wasi.ERRNO_SUCCESS, nwritten: data.byteLength };
 	}
 }

@@ -29,15 +29,7 @@ std::string run_name(const testing::TestParamInfo<Run> &info)
 
 TEST_P(Dialogue, WritesExactly)
 {
-	const Form &form = this_form();
-	NEEDS(form.missing());
 	const auto &[program, c, feed] = GetParam();
-	proc::Options options;
-	options.hold_stdin_open = c.input_held_open;
-	const auto o = form.run(*program, c.input, options, feed);
-	EXPECT_EQ(o.out, form.shown(c.out));
-	EXPECT_EQ(o.err, form.shown(c.err.empty() ? "" : std::string(program->name) + ": " + c.err));
-	EXPECT_EQ(o.exit_code, c.exit_code);
-	EXPECT_EQ(o.signal, 0);
-	EXPECT_FALSE(o.timed_out);
+	NEEDS(this_form().missing(feed));
+	this_form().expect(*program, c, feed);
 }

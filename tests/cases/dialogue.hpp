@@ -11,18 +11,6 @@
 #include <string_view>
 #include <vector>
 
-// What is fed to a program's standard input, and what it must then write to
-// standard output and standard error, and the status it must exit with. A
-// message on standard error is given without the program's name, which the
-// program puts before it ("name: message\n").
-struct Case {
-	std::string name; // letters, digits and blanks
-	std::string input, out;
-	std::string err = ""; // nothing, unless a case says otherwise
-	int exit_code = 0;
-	bool input_held_open = false; // the input never ends: the program must end without it
-};
-
 // One case of one program in this test program's form, fed one way.
 struct Run {
 	const Program *program;

@@ -20,17 +20,19 @@ using namespace std::chrono_literals;
 
 std::string name_of(const testing::TestParamInfo<const Program *> &info) { return info.param->name; }
 
-// Forms whose streams cannot be closed or opened on a file have no such
-// cases.
+// Forms that pass no arguments, or whose streams cannot be closed or opened
+// on a file, have no such cases.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Arguments);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(UnreadableInput);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(UnwritableOutput);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LastWrite);
 
-// Every program, or none where the form has no such streams.
+// Every program, or none where the form has no such streams (`streams`)
+// or passes no arguments.
 std::vector<const Program *> programs(bool streams, bool readers_only = false)
 {
 	std::vector<const Program *> all;
-	if (streams && !this_form().posix_streams())
+	if (streams ? !this_form().posix_streams() : !this_form().takes_arguments())
 		return all;
 	for (const auto &p : all_programs)
 		if (!readers_only || p.reads_input())
@@ -49,7 +51,7 @@ class Arguments : public testing::TestWithParam<const Program *> {};
 TEST_P(Arguments, ChangeNothing)
 {
 	const Form &form = this_form();
-	NEEDS(form.missing());
+	NEEDS(form.missing(form.feeds().front()));
 	const Program &p = *GetParam();
 	const auto plain = form.run(p, p.input, {}, form.feeds().front());
 	proc::Options options;
@@ -77,7 +79,7 @@ class UnreadableInput : public testing::TestWithParam<std::tuple<const Program *
 TEST_P(UnreadableInput, FailsWithTheReason)
 {
 	const Form &form = this_form();
-	NEEDS(form.missing());
+	NEEDS(form.missing(form.feeds().front()));
 	const auto &[p, source] = GetParam();
 	proc::Options options;
 	options.input = source.input;
@@ -119,7 +121,7 @@ TEST_P(UnwritableOutput, FailsWithTheReason)
 	const Form &form = this_form();
 	const auto &[p, sink, feed] = GetParam();
 	const bool full = sink.output.path == "/dev/full";
-	NEEDS(form.missing(),
+	NEEDS(form.missing(form.feeds().front()),
 	      full && access("/dev/full", W_OK) != 0 ? "no /dev/full: a device that is always full is Linux's" : "");
 	const Scratch scratch;
 	proc::Options options;
@@ -158,7 +160,7 @@ class LastWrite : public testing::TestWithParam<std::tuple<const Program *, bool
 TEST_P(LastWrite, IsCheckedToo)
 {
 	const Form &form = this_form();
-	NEEDS(form.missing());
+	NEEDS(form.missing(form.feeds().front()));
 	const auto &[p, room_for_all] = GetParam();
 	const std::string all = form.run(*p, p->input, {}, form.feeds().front()).out;
 	ASSERT_GT(all.size(), 3u);

@@ -23,13 +23,13 @@ proc::Outcome run_tool(const std::string &program, std::vector<std::string> args
 class Debian : public NativeForm {
 public:
 	std::string name() const override { return "debian"; }
-	std::string missing() const override
+	std::string missing(const std::string &) const override
 	{
 		return needs::joined({needs::missing(tool("dpkg-deb")), needs::missing(tool("strip-nondeterminism"))});
 	}
 	std::string prepare() const override
 	{
-		if (auto why = missing(); !why.empty())
+		if (auto why = missing(""); !why.empty())
 			return why;
 		clean();
 		auto o = run_tool(build::cpack,

@@ -26,7 +26,7 @@ proc::Outcome run_tool(const std::string &program, std::vector<std::string> args
 
 TEST(Package, HoldsEverything)
 {
-	NEEDS(this_form().missing());
+	NEEDS(this_form().missing(""));
 	const auto o = run_tool(tool("dpkg-deb").path, {"-f", package().string(), "Package", "Version", "Maintainer",
 							"Depends", "Description"});
 	EXPECT_EQ(o.exit_code, 0);
@@ -49,7 +49,7 @@ TEST(Package, HoldsEverything)
 // alike, so that Debian shows the list as it stands.
 TEST(Package, DescriptionListsEveryProgramAlike)
 {
-	NEEDS(this_form().missing());
+	NEEDS(this_form().missing(""));
 	const auto o = run_tool(tool("dpkg-deb").path, {"-f", package().string(), "Description"});
 	ASSERT_EQ(o.exit_code, 0) << o.err;
 	std::istringstream lines(o.out);
@@ -68,7 +68,7 @@ TEST(Package, DescriptionListsEveryProgramAlike)
 // for each, which hold.
 TEST(Package, IsARelease)
 {
-	NEEDS(this_form().missing());
+	NEEDS(this_form().missing(""));
 	long long release = build::release_time;
 	if (!build::release_time_from_environment) {
 		const auto stamp =
@@ -94,7 +94,7 @@ TEST(Package, IsARelease)
 #if BUILD_RELEASE_CHECKS
 TEST(Package, PassesLintian)
 {
-	NEEDS(this_form().missing(), needs::missing(tool("lintian")));
+	NEEDS(this_form().missing(""), needs::missing(tool("lintian")));
 	// Every tag counts, down to the pedantic and experimental ones.
 	const auto o =
 		run_tool(tool("lintian").path, {"--pedantic", "--display-info", "--display-experimental", "--fail-on",
@@ -105,7 +105,7 @@ TEST(Package, PassesLintian)
 
 TEST(Package, ProgramsPassHardeningCheck)
 {
-	NEEDS(this_form().missing(), needs::missing(tool("hardening-check")));
+	NEEDS(this_form().missing(""), needs::missing(tool("hardening-check")));
 	// Control-flow protection cannot show here: the C start files that every
 	// program is linked with carry no IBT or SHSTK note.
 	std::vector<std::string> args = {"--nocfprotection"};
@@ -119,7 +119,7 @@ TEST(Package, ProgramsPassHardeningCheck)
 // where no git history is, as `make distcheck` would have it.
 TEST(Package, SourceTarballBuilds)
 {
-	NEEDS(this_form().missing());
+	NEEDS(this_form().missing(""));
 	const fs::path tarball =
 		package().parent_path() / (std::string(build::project_name) + "-" + build::version + ".tar.gz");
 	const fs::path scratch = this_form().folder() / "distcheck";

@@ -23,7 +23,7 @@ const Zip &zip()
 class Web : public Form {
 public:
 	std::string name() const override { return "web"; }
-	std::string missing() const override { return needs::joined({zip().missing(), needs::missing(tool("node"))}); }
+	std::string missing(const std::string &) const override { return needs::joined({zip().missing(), needs::missing(tool("node"))}); }
 	std::string prepare() const override
 	{
 		if (auto why = zip().missing(); !why.empty())

@@ -63,7 +63,7 @@ int wine_tool(const std::string &program, const std::vector<std::string> &args)
 class Windows : public Form {
 public:
 	std::string name() const override { return "windows"; }
-	std::string missing() const override { return needs::joined({missing_download(), missing_wine()}); }
+	std::string missing(const std::string &) const override { return needs::joined({missing_download(), missing_wine()}); }
 	std::string prepare() const override
 	{
 		if (auto why = missing_download(); !why.empty())

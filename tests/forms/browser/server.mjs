@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: MIT
+// Serves the web page and drives it in headless browsers, for the browser
+// form's tests (form.cpp), which start it once for all their cases.
+//
+//   node server.mjs MODULES FOLDER STATE BROWSER=PATH...
+//
+// MODULES is the node_modules folder that holds puppeteer-core; FOLDER is
+// served at http://127.0.0.1:PORT/page/; each BROWSER (chrome or firefox)
+// is started from PATH, headless. Once all are up, STATE gets the server's
+// address and process ID, as JSON. The server ends on SIGTERM, or when no
+// request has come for ten minutes.
+//
+// POST /run with a case, as JSON, opens the page in a fresh profile of the
+// browser it names, types the case's input as a person would, and answers
+// with what the page showed (run()).
+import { createReadStream, statSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { createRequire } from "node:module";
+import { extname, join, normalize } from "node:path";
+
+const [modules, folder, state, ...wanted] = process.argv.slice(2);
+const puppeteer = createRequire(join(modules, "/"))("puppeteer-core");
+
+const types = {
+	".html": "text/html; charset=utf-8",
+	".js": "text/javascript; charset=utf-8",
+	".css": "text/css; charset=utf-8",
+	".txt": "text/plain; charset=utf-8",
+	".wasm": "application/wasm",
+};
+
+// A file of FOLDER, or nothing for a path that leaves it.
+function file(path) {
+	const relative = normalize(decodeURIComponent(path)).replace(/^(\.\.(\/|$))+/, "");
+	const full = join(folder, relative.endsWith("/") || relative === "" ? join(relative, "index.html") : relative);
+	try {
+		return full.startsWith(folder) && statSync(full).isFile() ? full : null;
+	} catch {
+		return null;
+	}
+}
+
+const browsers = {};
+for (const pair of wanted) {
+	const [name, path] = pair.split("=");
+	// Chromium runs as root only without its sandbox; no connection leaves
+	// this machine (the flags that the machine's closed network wants).
+	const args =
+		name === "chrome"
+			? ["--no-sandbox", "--disable-gpu", "--disable-quic", "--disable-background-networking",
+			   "--disable-component-update", "--disable-sync"]
+			: [];
+	browsers[name] = await puppeteer.launch({ browser: name, executablePath: path, headless: true, args });
+}
+
+let idle;
+function busy() {
+	clearTimeout(idle);
+	idle = setTimeout(stop, 10 * 60 * 1000);
+}
+async function stop() {
+	for (const browser of Object.values(browsers)) await browser.close().catch(() => {});
+	process.exit(0);
+}
+process.on("SIGTERM", stop);
+
+const server = createServer(async (request, response) => {
+	busy();
+	const url = new URL(request.url, "http://127.0.0.1");
+	if (request.method === "GET" && url.pathname.startsWith("/page/")) {
+		const path = file(url.pathname.slice("/page/".length));
+		if (!path) {
+			response.writeHead(404).end();
+			return;
+		}
+		response.writeHead(200, { "Content-Type": types[extname(path)] ?? "application/octet-stream" });
+		createReadStream(path).pipe(response);
+		return;
+	}
+	if (request.method === "POST" && url.pathname === "/run") {
+		let body = "";
+		for await (const chunk of request) body += chunk;
+		const spec = JSON.parse(body);
+		const result = await run(spec).catch((e) => ({ failure: e.stack || String(e) }));
+		response.writeHead(200, { "Content-Type": "application/json" }).end(JSON.stringify(result));
+		return;
+	}
+	response.writeHead(404).end();
+});
+server.listen(0, "127.0.0.1", () => {
+	const { port } = server.address();
+	writeFileSync(state, JSON.stringify({ url: `http://127.0.0.1:${port}`, pid: process.pid }));
+	busy();
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// What the page's terminal shows, and what the page says of the program:
+// the terminal's lines from the first to the cursor's (or the cursor's
+// alone, unless `all`), joined where a line runs on into the next, each cell
+// as the program or the echo wrote it, a cell that nothing wrote before a
+// written one as "\x01", and none after the last; and which cells show in
+// red, the colour of standard error.
+function read(page, all = true) {
+	return page.evaluate((all) => {
+		const term = document.getElementById("terminal").xterm;
+		const buffer = term.buffer.active;
+		const last = buffer.baseY + buffer.cursorY;
+		let first = 0;
+		if (!all) for (first = last; first > 0 && buffer.getLine(first).isWrapped; first--);
+		const lines = [];
+		let red = "";
+		for (let y = first; y <= last; y++) {
+			const line = buffer.getLine(y);
+			let text = "", gap = "";
+			for (let x = 0; x < line.length; x++) {
+				const cell = line.getCell(x);
+				if (cell.getWidth() === 0) continue;
+				const chars = cell.getChars();
+				if (chars === "") {
+					gap += "\x01";
+					continue;
+				}
+				text += gap + chars;
+				gap = "";
+				if (cell.isFgPalette() && cell.getFgColor() === 1) red += chars;
+			}
+			if (line.isWrapped && lines.length) lines[lines.length - 1] += text;
+			else lines.push(text);
+		}
+		return {
+			screen: lines.join("\n"),
+			red,
+			state: document.getElementById("session").dataset.state,
+			status: document.getElementById("status").textContent,
+		};
+	}, all);
+}
+
+// Waits until `test` holds of what the page shows, and returns that; after
+// ten seconds, throws, saying what it shows.
+async function until(page, what, test) {
+	const end = Date.now() + 10000;
+	for (;;) {
+		const shown = await read(page, false);
+		if (test(shown)) return shown;
+		if (Date.now() > end)
+			throw new Error(`waited in vain for ${what}; the page shows (state ${shown.state}):\n${shown.screen}`);
+		await sleep(5);
+	}
+}
+
+const settled = (shown) => shown.state === "waiting" || shown.state === "ended";
+
+// Types `text` key by key, as a person at a keyboard does.
+async function type(page, text) {
+	for (const key of text) {
+		if (key === "\n") await page.keyboard.press("Enter");
+		else if (key === "\t") await page.keyboard.press("Tab");
+		else await page.keyboard.type(key);
+	}
+}
+
+async function control(page, letter) {
+	await page.keyboard.down("Control");
+	await page.keyboard.press(`Key${letter.toUpperCase()}`);
+	await page.keyboard.up("Control");
+}
+
+// Runs a case in the page: opens `query` in a new tab of `browser` and
+// takes each step, in order; then answers what the page showed, with what
+// it logged as errors and what it asked for outside its folder. A step:
+//   {line, prompt, paste}: once the page waits for input, with `prompt` on
+//     the cursor's line, types the line: its text key by key, then Enter if
+//     it ends with "\n", or Ctrl-D, which hands over a line without its
+//     line end; or with `paste`, pastes the text, which may hold several
+//     lines (and then Ctrl-D, if it does not end with "\n");
+//   {key}: presses "Backspace", "Ctrl-D" or "Ctrl-C";
+//   {type}: types text;
+//   {click}: clicks the element of that ID;
+//   {end: true}: once the page waits or has ended, ends the input if it
+//     waits (Ctrl-D), and waits for the end;
+//   {ended: true}: waits until the program has ended, with no input.
+async function run({ browser, query, steps }) {
+	const page = await browsers[browser].newPage();
+	const errors = [], outside = [];
+	const base = new URL("/page/", server.address() && `http://127.0.0.1:${server.address().port}`).href;
+	page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+	page.on("pageerror", (error) => errors.push(error.message));
+	// A data: URL, which some browsers use for their own fonts, goes
+	// nowhere.
+	page.on("request", (request) => {
+		const url = request.url();
+		if (!url.startsWith(base) && !url.startsWith("data:")) outside.push(url);
+	});
+	try {
+		await page.goto(base + query);
+		for (const step of steps) {
+			if (step.line !== undefined) {
+				await until(page, `the prompt ${JSON.stringify(step.prompt)}`, (shown) =>
+					shown.state === "waiting" && shown.screen === step.prompt);
+				if (step.paste) {
+					await page.evaluate((text) => document.getElementById("terminal").xterm.paste(text), step.line);
+					if (!step.line.endsWith("\n")) await control(page, "d");
+				} else {
+					await type(page, step.line.replace(/\n$/, ""));
+					if (step.line.endsWith("\n")) await page.keyboard.press("Enter");
+					else await control(page, "d");
+				}
+			} else if (step.key === "Backspace") {
+				await page.keyboard.press("Backspace");
+			} else if (step.key) {
+				await control(page, step.key.slice(-1));
+			} else if (step.type !== undefined) {
+				await type(page, step.type);
+			} else if (step.click) {
+				await page.click(`#${step.click}`);
+			} else if (step.end) {
+				const shown = await until(page, "the page to wait or end", settled);
+				if (shown.state === "waiting") await control(page, "d");
+				await until(page, "the program's end", (s) => s.state === "ended");
+			} else if (step.ended) {
+				await until(page, "the program's end", (s) => s.state === "ended");
+			}
+		}
+		return { ...(await read(page)), errors, outside };
+	} finally {
+		await page.close();
+	}
+}
