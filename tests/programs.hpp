@@ -16,6 +16,7 @@ struct Program {
 	const char *path;	  // the built executable
 	const char *source;	  // its source file
 	const char *manual;	  // its manual page, as built (one may serve several programs)
+	const char *description;  // what it does, in a few words
 	const char *input;	  // a typical run's whole input, after which it ends normally
 	const char *first_prompt; // what it writes before its first read; "" if it reads nothing
 

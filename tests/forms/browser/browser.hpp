@@ -3,18 +3,23 @@
 // the browsers' server (server.mjs), which the form starts once.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace browser {
 
+// The page's folder, unpacked from the web build's zip.
+std::filesystem::path page();
+
 // What the page showed at the end of a run: the terminal's text from its
 // first line to the cursor's (server.mjs says how cells are read), the text
-// of its red cells, the page's state and status line; what it logged as
+// of its red cells, the page's state and status line, the text of its main
+// part and what a screen reader reads of the terminal; what it logged as
 // errors and asked for outside its folder; and what went wrong in driving
 // it, if anything did.
 struct Shown {
-	std::string screen, red, state, status, errors, outside, failure;
+	std::string screen, red, state, status, text, accessible, errors, outside, failure;
 };
 
 // Opens `query` (for instance "index.html?program=calc_ladder") in

@@ -7,8 +7,8 @@
 // (in red), and then the exit status that the page shows. The page is the
 // web build's zip, unpacked; a server (server.mjs) serves it on 127.0.0.1
 // and drives the browsers, started once for all the cases.
-#include "browser.hpp"
 #include "form.hpp"
+#include "browser.hpp"
 #include "needs.hpp"
 #include "transcripts.hpp"
 #include "zip.hpp"
@@ -86,7 +86,7 @@ public:
 		if (auto why = missing(""); !why.empty())
 			return why;
 		clean();
-		const fs::path page = zip().unpack(folder() / "page", [](const Program &p) {
+		const fs::path unpacked = zip().unpack(folder() / "page", [](const Program &p) {
 			return "programs/" + std::string(p.name) + ".wasm";
 		});
 		if (!fs::exists(modules / "puppeteer-core"))
@@ -94,9 +94,14 @@ public:
 						 ": run `cmake --workflow --preset web`");
 		// The server runs on after this test, for the cases; its output goes
 		// to a log, so that ctest waits for none of it.
-		std::vector<std::string> args = {"-c", "\"$@\" >\"$0\" 2>&1 & echo $!", (folder() / "server.log").string(),
-						 tool("node").path, (scripts / "server.mjs").string(),
-						 modules.string(), page.string(), state().string()};
+		std::vector<std::string> args = {"-c",
+						 "\"$@\" >\"$0\" 2>&1 & echo $!",
+						 (folder() / "server.log").string(),
+						 tool("node").path,
+						 (scripts / "server.mjs").string(),
+						 modules.string(),
+						 unpacked.string(),
+						 state().string()};
 		std::string started;
 		for (const auto &b : browsers)
 			if (needs::missing(tool(b.tool)).empty()) {
@@ -227,6 +232,8 @@ void Browsers::expect(const Program &p, const Case &c, const std::string &feed) 
 
 } // namespace
 
+fs::path page() { return this_form().folder() / "page" / build::web_package; }
+
 Shown drive(const std::string &browser, const std::string &query, const std::string &steps)
 {
 	proc::Options options;
@@ -254,6 +261,10 @@ Shown drive(const std::string &browser, const std::string &query, const std::str
 			shown.state = value;
 		else if (name == "status")
 			shown.status = value;
+		else if (name == "text")
+			shown.text = value;
+		else if (name == "accessible")
+			shown.accessible = value;
 		else if (name == "errors")
 			shown.errors = value;
 		else if (name == "outside")

@@ -104,6 +104,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 function read(page, all = true) {
 	return page.evaluate((all) => {
 		const term = document.getElementById("terminal").xterm;
+		if (!term) return { screen: "", red: "", state: "", status: "", text: document.querySelector("main").innerText, accessible: "" };
 		const buffer = term.buffer.active;
 		const last = buffer.baseY + buffer.cursorY;
 		let first = 0;
@@ -133,16 +134,22 @@ function read(page, all = true) {
 			red,
 			state: document.getElementById("session").dataset.state,
 			status: document.getElementById("status").textContent,
+			text: all ? document.querySelector("main").innerText : "",
+			accessible: all
+				? [...(document.querySelector(".xterm-accessibility-tree")?.children ?? [])]
+						.map((row) => row.textContent)
+						.join("\n")
+				: "",
 		};
 	}, all);
 }
 
 // Waits until `test` holds of what the page shows, and returns that; after
 // ten seconds, throws, saying what it shows.
-async function until(page, what, test) {
+async function until(page, what, test, all = false) {
 	const end = Date.now() + 10000;
 	for (;;) {
-		const shown = await read(page, false);
+		const shown = await read(page, all);
 		if (test(shown)) return shown;
 		if (Date.now() > end)
 			throw new Error(`waited in vain for ${what}; the page shows (state ${shown.state}):\n${shown.screen}`);
@@ -180,7 +187,10 @@ async function control(page, letter) {
 //   {click}: clicks the element of that ID;
 //   {end: true}: once the page waits or has ended, ends the input if it
 //     waits (Ctrl-D), and waits for the end;
-//   {ended: true}: waits until the program has ended, with no input.
+//   {ended: true}: waits until the program has ended, with no input;
+//   {settled: true}: waits until the page waits for input, or has ended;
+//   {readable}: waits until what a screen reader reads of the terminal,
+//     which it takes in at most once a second, holds that text.
 async function run({ browser, query, steps }) {
 	const page = await browsers[browser].newPage();
 	const errors = [], outside = [];
@@ -221,6 +231,10 @@ async function run({ browser, query, steps }) {
 				await until(page, "the program's end", (s) => s.state === "ended");
 			} else if (step.ended) {
 				await until(page, "the program's end", (s) => s.state === "ended");
+			} else if (step.settled) {
+				await until(page, "the page to wait or end", settled);
+			} else if (step.readable) {
+				await until(page, `a screen reader to read ${step.readable}`, (s) => s.accessible.includes(step.readable), true);
 			}
 		}
 		return { ...(await read(page)), errors, outside };
