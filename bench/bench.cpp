@@ -10,6 +10,10 @@
 //
 // Scale: the calculator is fed 10,000 and then 100,000 passes through a pipe;
 // reported are the time per pass and the peak resident memory.
+//
+// Web page: where the web build is there, what a visit of the page fetches,
+// compressed, and the whole folder; and in headless Chromium, the time to
+// the first prompt and per answer (web.mjs).
 #include "process.hpp"
 #include "programs.hpp"
 
@@ -50,6 +54,10 @@ constexpr int rounds = 51;
 constexpr double instructions_goal = 1.02;
 constexpr double scale_goal = 11;
 constexpr long peak_slack_kib = 16;
+// The web page's: what a visit that opens one program fetches, and the
+// whole folder, each file as gzip -9 compresses it, summed.
+constexpr long visit_goal_kib = 160;
+constexpr long folder_goal_kib = 400;
 
 double ms(std::chrono::nanoseconds d) { return static_cast<double>(d.count()) / 1e6; }
 
@@ -165,6 +173,48 @@ Scaled scale_run(const std::string &input)
 	return {ms(std::chrono::steady_clock::now() - start), peak};
 }
 
+// Measures the web page, the web build's, in headless Chromium (web.mjs):
+// what a visit of the calculator fetches, the folder, the time to the first
+// prompt and per answer; each goal missed, or the reason it could not be
+// measured, goes to `missed`.
+void web(const fs::path &dir, std::vector<std::string> &missed)
+{
+	const fs::path zip = fs::path(build::web_build_dir) / "zip" / (std::string(build::web_package) + ".zip");
+	const fs::path modules = fs::path(build::web_build_dir) / "packaging/web/npm/node_modules";
+	proc::Options options;
+	options.args = {"-E", "tar", "xf", zip.string()};
+	options.directory = dir.string();
+	if (access(zip.c_str(), R_OK) != 0 || proc::run(build::cmake, "", options).exit_code != 0) {
+		missed.push_back("the web page is not measured: " + zip.string() +
+				 " is not built (cmake --workflow --preset web)");
+		return;
+	}
+	constexpr const Program &calculator = program("calc_ladder");
+	options = {};
+	options.args = {(fs::path(build::source_dir) / "bench/web.mjs").string(), modules.string(),
+			(dir / build::web_package).string(), "/usr/bin/chromium", calculator.name};
+	std::istringstream answers(calculator.input);
+	for (std::string answer; answers >> answer;)
+		options.args.push_back(answer);
+	options.deadline = 300s;
+	const auto o = proc::run("node", "", options);
+	const auto budget = o.out.rfind("budget ");
+	if (o.exit_code != 0 || budget == std::string::npos) {
+		missed.push_back("the web page is not measured: node or Chromium failed\n" + o.err);
+		return;
+	}
+	std::printf("%s", o.out.substr(0, budget).c_str());
+	std::istringstream figures(o.out.substr(budget + 7));
+	long visit = 0, folder = 0;
+	figures >> visit >> folder;
+	if (visit > visit_goal_kib * 1024)
+		missed.push_back("a visit of the web page fetches " + std::to_string(visit / 1024) + " KiB > " +
+				 std::to_string(visit_goal_kib) + " KiB");
+	if (folder > folder_goal_kib * 1024)
+		missed.push_back("the web page's folder holds " + std::to_string(folder / 1024) + " KiB > " +
+				 std::to_string(folder_goal_kib) + " KiB");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -230,21 +280,26 @@ try {
 	if (!empty_instr)
 		std::printf("(valgrind not found: no instruction counts)\n");
 
-	std::printf("\nscale: calc_ladder fed its passes through a pipe, median of 5 runs\n");
+	// The two sizes take turns, so that a slower spell of a shared machine
+	// falls on both.
+	constexpr int scale_rounds = 11;
+	std::printf("\nscale: calc_ladder fed its passes through a pipe, median of %d runs of each, in turn\n",
+		    scale_rounds);
 	std::printf("%-8s %10s %14s %14s\n", "passes", "wall ms", "us per pass", "peak KiB");
-	double wall[2] = {};
+	const int sizes[2] = {10000, 100000};
+	const std::string inputs[2] = {passes(sizes[0]), passes(sizes[1])};
+	std::vector<double> walls[2];
 	long rss[2] = {};
-	for (int k = 0; k < 2; k++) {
-		const int n = k ? 100000 : 10000;
-		const std::string input = passes(n);
-		std::vector<double> walls;
-		for (int i = 0; i < 5; i++) {
-			const auto r = scale_run(input);
-			walls.push_back(r.wall_ms);
+	for (int i = 0; i < scale_rounds; i++)
+		for (int k = 0; k < 2; k++) {
+			const auto r = scale_run(inputs[k]);
+			walls[k].push_back(r.wall_ms);
 			rss[k] = std::max(rss[k], r.peak_kib);
 		}
-		wall[k] = median(walls);
-		std::printf("%-8d %10.1f %14.3f %14ld\n", n, wall[k], wall[k] * 1000 / n, rss[k]);
+	double wall[2] = {};
+	for (int k = 0; k < 2; k++) {
+		wall[k] = median(walls[k]);
+		std::printf("%-8d %10.1f %14.3f %14ld\n", sizes[k], wall[k], wall[k] * 1000 / sizes[k], rss[k]);
 	}
 	const bool same_peak = std::abs(rss[1] - rss[0]) <= peak_slack_kib;
 	std::printf("100,000 passes take %.2f times 10,000; peak memory %s (within %ld KiB)\n", wall[1] / wall[0],
@@ -254,11 +309,17 @@ try {
 	if (!same_peak)
 		missed.push_back("peak memory grows with the passes");
 
+	std::printf("\nweb page: the web build's zip, unpacked\n");
+	web(dir, missed);
+
 	if (!empty_instr)
 		missed.push_back("no instruction counts: install valgrind");
-	std::printf("\ngoals (start-up within %.0f%% of the empty C program's instructions; 100k passes at most %.0fx "
-		    "10k, same peak memory): %s\n",
-		    (instructions_goal - 1) * 100, scale_goal, missed.empty() ? "met" : "MISSED");
+	std::printf(
+		"\ngoals (start-up within %.0f%% of the empty C program's instructions; 100k passes at most %.0fx "
+		"10k, same peak memory; a visit of the web page at most %ld KiB, the page's folder at most %ld KiB, "
+		"compressed): %s\n",
+		(instructions_goal - 1) * 100, scale_goal, visit_goal_kib, folder_goal_kib,
+		missed.empty() ? "met" : "MISSED");
 	for (const auto &goal : missed)
 		std::printf("  missed: %s\n", goal.c_str());
 	fs::remove_all(dir);

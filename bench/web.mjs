@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// The web page's part of the benchmark, which bench.cpp runs:
+//
+//   node web.mjs MODULES PAGE CHROMIUM PROGRAM ANSWER...
+//
+// Serves the page's folder PAGE on 127.0.0.1 and opens
+// index.html?program=PROGRAM in headless Chromium (CHROMIUM, driven by the
+// puppeteer-core of the node_modules folder MODULES), 11 times; each time,
+// once the first prompt shows, it types the ANSWERs, each once the page
+// waits for it. It reports what the visit fetched, each file's size as
+// gzip -9 compresses it, the whole folder's, and the median times from the
+// start of the visit to the first prompt and from each Enter to the next
+// prompt; its last line is "budget VISIT FOLDER", the two sums in bytes.
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { createRequire } from "node:module";
+import { extname, join } from "node:path";
+import { gzipSync } from "node:zlib";
+
+const [modules, folder, chromium, program, ...answers] = process.argv.slice(2);
+const puppeteer = createRequire(join(modules, "/"))("puppeteer-core");
+const visits = 11;
+
+const gzipped = (file) => gzipSync(readFileSync(file), { level: 9 }).length;
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+const kib = (bytes) => (bytes / 1024).toFixed(1).padStart(7);
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
+const server = createServer((request, response) => {
+	const path = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
+	const file = join(folder, path);
+	if (!file.startsWith(folder) || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
+		response.writeHead(404).end();
+		return;
+	}
+	response.writeHead(200, { "Content-Type": types[extname(file)] ?? "text/plain" }).end(readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await puppeteer.launch({
+	executablePath: chromium,
+	headless: true,
+	args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
+});
+const fetched = new Set();
+const first = [], answered = [];
+for (let visit = 0; visit < visits; visit++) {
+	// A fresh profile each time: nothing cached.
+	const context = await browser.createBrowserContext();
+	const page = await context.newPage();
+	page.on("requestfinished", (request) => fetched.add(request.url().slice(base.length).split("?")[0]));
+	// The page notes when it starts to wait, and when Enter is pressed.
+	await page.evaluateOnNewDocument(() => {
+		window.times = { waits: [], enters: [] };
+		new MutationObserver(() => {
+			const state = document.getElementById("session")?.dataset.state;
+			if (state === "waiting" || state === "ended") window.times.waits.push(performance.now());
+		}).observe(document, { subtree: true, attributeFilter: ["data-state"] });
+		document.addEventListener("keydown", (e) => e.key === "Enter" && window.times.enters.push(performance.now()), true);
+	});
+	await page.goto(`${base}index.html?program=${program}`);
+	const waited = (n) =>
+		page.waitForFunction((n) => window.times.waits.length >= n, { polling: 1 }, n);
+	await waited(1);
+	for (let i = 0; i < answers.length; i++) {
+		await page.keyboard.type(answers[i]);
+		await page.keyboard.press("Enter");
+		await waited(i + 2);
+	}
+	const times = await page.evaluate(() => window.times);
+	first.push(times.waits[0]);
+	for (let i = 0; i < answers.length; i++) answered.push(times.waits[i + 1] - times.enters[i]);
+	await context.close();
+}
+await browser.close();
+server.close();
+
+let visit = 0;
+console.log(`a visit of index.html?program=${program}, each file as gzip -9 compresses it`);
+for (const path of [...fetched].sort()) {
+	const bytes = gzipped(join(folder, path));
+	visit += bytes;
+	console.log(`  ${path.padEnd(28)} ${kib(bytes)} KiB`);
+}
+console.log(`  ${"in all".padEnd(28)} ${kib(visit)} KiB`);
+let all = 0;
+const walk = (dir) =>
+	readdirSync(dir, { withFileTypes: true }).forEach((e) =>
+		e.isDirectory() ? walk(join(dir, e.name)) : (all += gzipped(join(dir, e.name))));
+walk(folder);
+console.log(`the whole folder, each file as gzip -9 compresses it: ${kib(all).trim()} KiB`);
+console.log(
+	`in headless Chromium, median of ${visits} visits: ${median(first).toFixed(1)} ms from the start of the visit ` +
+		`to the first prompt; ${median(answered).toFixed(1)} ms from each Enter to the next prompt`);
+console.log(`budget ${visit} ${all}`);
