@@ -4,6 +4,7 @@
 // commands of README.txt as cmd runs them, and "Start here.cmd".
 #include "form.hpp"
 #include "needs.hpp"
+#include "notices.hpp"
 #include "transcripts.hpp"
 #include "windows.hpp"
 
@@ -127,10 +128,6 @@ TEST(Zip, HoldsTheProgramsAndTextsForWindows)
 TEST(Zip, NoticesNameEveryFileThatWasLinked)
 {
 	NEEDS(windows::missing_download());
-	const std::string notices = text("THIRD-PARTY-NOTICES.txt");
-	const std::size_t start = notices.find("\nLinked from ");
-	ASSERT_NE(start, std::string::npos) << notices.substr(0, 2000);
-	const std::string table = notices.substr(start + 1, notices.find("\n\n", start) - start);
 	std::set<std::string> linked;
 	for (const auto &p : all_programs) {
 		const auto map = fs::path(build::windows_build_dir) /
@@ -152,26 +149,8 @@ TEST(Zip, NoticesNameEveryFileThatWasLinked)
 		}
 		EXPECT_GT(files, 0u) << "the map names nothing linked";
 	}
-	for (const auto &file : linked)
-		EXPECT_NE(table.find("\n" + file + " "), std::string::npos) << file << " is not in the table:\n"
-									    << table;
-	// The licences of the table's third column, each with its text below.
-	std::istringstream rows(table);
-	std::string row;
-	std::getline(rows, row); // the header
-	std::set<std::string> licences;
-	while (std::getline(rows, row) && !row.empty()) {
-		const std::size_t third =
-			row.find_first_not_of(' ', row.find("  ", row.find_first_not_of(' ', row.find("  "))));
-		ASSERT_NE(third, std::string::npos) << row;
-		std::istringstream names(row.substr(third));
-		for (std::string name; std::getline(names >> std::ws, name, ',');)
-			licences.insert(name);
-	}
-	EXPECT_FALSE(licences.empty()) << table;
-	for (const auto &name : licences)
-		EXPECT_NE(notices.find("\n\n" + name + "\n" + std::string(name.size(), '=') + "\n"), std::string::npos)
-			<< name;
+	const std::string notices = text("THIRD-PARTY-NOTICES.txt");
+	expect_notices(notices, "Linked from ", linked);
 	for (const char *text : {"GCC RUNTIME LIBRARY EXCEPTION", "GNU GENERAL PUBLIC LICENSE", "Hewlett-Packard"})
 		EXPECT_NE(notices.find(text), std::string::npos) << text;
 }

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// The notices that a download owes to the code of others that it holds: a
+// table whose rows name a file, its component and its licences, in columns
+// set apart by two blanks or more, and below it each licence's text under
+// its name, underlined with "=".
+#pragma once
+
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Checks that the table of `notices`, whose header row begins with
+// `header`, names each of `files` in its first column, and that each
+// licence of its third column has its text below.
+inline void expect_notices(const std::string &notices, const std::string &header, const std::set<std::string> &files)
+{
+	const std::size_t start = notices.find("\n" + header);
+	ASSERT_NE(start, std::string::npos) << notices.substr(0, 2000);
+	std::istringstream rows(notices.substr(start + 1, notices.find("\n\n", start) - start));
+	std::string row;
+	std::getline(rows, row); // the header
+	std::set<std::string> named, licences;
+	while (std::getline(rows, row) && !row.empty()) {
+		std::vector<std::string> columns(1);
+		for (std::size_t i = 0; i < row.size(); i++) {
+			if (row.compare(i, 2, "  ") == 0) {
+				i = row.find_first_not_of(' ', i) - 1;
+				columns.emplace_back();
+			} else {
+				columns.back() += row[i];
+			}
+		}
+		ASSERT_EQ(columns.size(), 3u) << row;
+		named.insert(columns[0]);
+		std::istringstream names(columns[2]);
+		for (std::string name; std::getline(names >> std::ws, name, ',');)
+			licences.insert(name);
+	}
+	for (const auto &file : files)
+		EXPECT_EQ(named.count(file), 1u) << file << " is not in the notices' table";
+	EXPECT_FALSE(licences.empty());
+	for (const auto &name : licences)
+		EXPECT_NE(notices.find("\n\n" + name + "\n" + std::string(name.size(), '=') + "\n"), std::string::npos)
+			<< "no text for the licence " << name;
+}
