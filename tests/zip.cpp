@@ -10,7 +10,7 @@
 namespace fs = std::filesystem;
 
 Zip::Zip(fs::path path, std::string preset, fs::path packaging)
-	: path_(std::move(path)), packaging_(std::move(packaging)), preset_(std::move(preset))
+    : path_(std::move(path)), packaging_(std::move(packaging)), preset_(std::move(preset))
 {
 }
 
@@ -41,7 +41,7 @@ fs::path Zip::unpack(const fs::path &folder, std::string (*file)(const Program &
 	options.directory = folder.string();
 	if (const auto o = proc::run(build::cmake, "", options); o.exit_code != 0)
 		throw std::runtime_error("cannot unpack " + path_.string() + ": " + o.err);
-	const fs::path top = folder / path_.stem();
+	fs::path top = folder / path_.stem();
 	for (const auto &p : all_programs)
 		if (!fs::exists(top / file(p)))
 			throw std::runtime_error(path_.filename().string() + " has no " + file(p) + rebuild);

@@ -19,8 +19,7 @@ public:
 	// sources it is made from and that it holds every program of this
 	// build, each where `file` says, relative to the folder that the zip
 	// holds; otherwise throws, saying what to run. Returns that folder.
-	std::filesystem::path unpack(const std::filesystem::path &folder,
-				     std::string (*file)(const Program &)) const;
+	std::filesystem::path unpack(const std::filesystem::path &folder, std::string (*file)(const Program &)) const;
 
 private:
 	std::filesystem::path path_, packaging_;

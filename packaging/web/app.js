@@ -189,6 +189,13 @@ function open(name) {
 	$("terminal").xterm = term;
 	fit.fit();
 	window.addEventListener("resize", () => fit.fit());
+	// An answer may hold a tab, so the terminal keeps the Tab key; Esc
+	// leaves the terminal for the buttons below it.
+	term.attachCustomKeyEventHandler((e) => {
+		if (e.key !== "Escape") return true;
+		if (e.type === "keydown") ($("keys").hidden ? $("again") : $("eof")).focus();
+		return false;
+	});
 	term.onData((data) => session && session.type(data));
 	// In screen-reader mode the terminal takes text from key presses alone,
 	// lest a key's text come twice; text that comes with no key press of its

@@ -15,11 +15,12 @@ std::filesystem::path page();
 // What the page showed at the end of a run: the terminal's text from its
 // first line to the cursor's (server.mjs says how cells are read), the text
 // of its red cells, the page's state and status line, the text of its main
-// part and what a screen reader reads of the terminal; what it logged as
+// part, the ID of the element that has the focus, and what a screen reader
+// reads of the terminal; what it logged as
 // errors and asked for outside its folder; and what went wrong in driving
 // it, if anything did.
 struct Shown {
-	std::string screen, red, state, status, text, accessible, errors, outside, failure;
+	std::string screen, red, state, status, text, focused, accessible, errors, outside, failure;
 };
 
 // Opens `query` (for instance "index.html?program=calc_ladder") in

@@ -263,6 +263,8 @@ Shown drive(const std::string &browser, const std::string &query, const std::str
 			shown.status = value;
 		else if (name == "text")
 			shown.text = value;
+		else if (name == "focused")
+			shown.focused = value;
 		else if (name == "accessible")
 			shown.accessible = value;
 		else if (name == "errors")

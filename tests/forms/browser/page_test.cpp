@@ -125,6 +125,16 @@ TEST_P(Page, RunAgainStartsAfresh)
 	EXPECT_EQ(shown.status, "proverb_reply ended: exit status 0.");
 }
 
+// The keyboard alone leaves the terminal: Esc, since Tab is typed.
+TEST_P(Page, EscLeavesTheTerminal)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const auto shown =
+		drive(GetParam(), query(program("grade_report")), R"([{"settled": true}, {"key": "Escape"}])");
+	ASSERT_EQ(shown.failure, "");
+	EXPECT_EQ(shown.focused, "eof");
+}
+
 // A screen reader reads the terminal's text: the prompt is there.
 TEST_P(Page, TerminalIsReadByScreenReaders)
 {

@@ -104,7 +104,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 function read(page, all = true) {
 	return page.evaluate((all) => {
 		const term = document.getElementById("terminal").xterm;
-		if (!term) return { screen: "", red: "", state: "", status: "", text: document.querySelector("main").innerText, accessible: "" };
+		if (!term) return { screen: "", red: "", state: "", status: "", text: document.querySelector("main").innerText, focused: "", accessible: "" };
 		const buffer = term.buffer.active;
 		const last = buffer.baseY + buffer.cursorY;
 		let first = 0;
@@ -135,6 +135,7 @@ function read(page, all = true) {
 			state: document.getElementById("session").dataset.state,
 			status: document.getElementById("status").textContent,
 			text: all ? document.querySelector("main").innerText : "",
+			focused: document.activeElement?.id ?? "",
 			accessible: all
 				? [...(document.querySelector(".xterm-accessibility-tree")?.children ?? [])]
 						.map((row) => row.textContent)
@@ -182,7 +183,7 @@ async function control(page, letter) {
 //     it ends with "\n", or Ctrl-D, which hands over a line without its
 //     line end; or with `paste`, pastes the text, which may hold several
 //     lines (and then Ctrl-D, if it does not end with "\n");
-//   {key}: presses "Backspace", "Ctrl-D" or "Ctrl-C";
+//   {key}: presses "Backspace", "Escape", "Ctrl-D" or "Ctrl-C";
 //   {type}: types text;
 //   {click}: clicks the element of that ID;
 //   {end: true}: once the page waits or has ended, ends the input if it
@@ -217,8 +218,8 @@ async function run({ browser, query, steps }) {
 					if (step.line.endsWith("\n")) await page.keyboard.press("Enter");
 					else await control(page, "d");
 				}
-			} else if (step.key === "Backspace") {
-				await page.keyboard.press("Backspace");
+			} else if (step.key === "Backspace" || step.key === "Escape") {
+				await page.keyboard.press(step.key);
 			} else if (step.key) {
 				await control(page, step.key.slice(-1));
 			} else if (step.type !== undefined) {

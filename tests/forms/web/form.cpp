@@ -23,7 +23,10 @@ const Zip &zip()
 class Web : public Form {
 public:
 	std::string name() const override { return "web"; }
-	std::string missing(const std::string &) const override { return needs::joined({zip().missing(), needs::missing(tool("node"))}); }
+	std::string missing(const std::string &) const override
+	{
+		return needs::joined({zip().missing(), needs::missing(tool("node"))});
+	}
 	std::string prepare() const override
 	{
 		if (auto why = zip().missing(); !why.empty())
@@ -36,8 +39,9 @@ public:
 	{
 		const fs::path page = folder() / build::web_package;
 		proc::Options o = options;
-		o.args = {"--experimental-detect-module", (fs::path(build::source_dir) / "tests/forms/web/run.mjs").string(),
-			  page.string(), (page / "programs" / (std::string(p.name) + ".wasm")).string()};
+		o.args = {"--experimental-detect-module",
+			  (fs::path(build::source_dir) / "tests/forms/web/run.mjs").string(), page.string(),
+			  (page / "programs" / (std::string(p.name) + ".wasm")).string()};
 		o.args.insert(o.args.end(), options.args.begin(), options.args.end());
 		return proc::run(tool("node").path, input, o);
 	}

@@ -23,7 +23,8 @@ namespace {
 
 const Zip &zip()
 {
-	static const Zip zip(fs::path(build::windows_build_dir) / "zip" / (std::string(build::windows_package) + ".zip"),
+	static const Zip zip(fs::path(build::windows_build_dir) / "zip" /
+				     (std::string(build::windows_package) + ".zip"),
 			     "windows", fs::path(build::source_dir) / "packaging/windows");
 	return zip;
 }
@@ -63,7 +64,10 @@ int wine_tool(const std::string &program, const std::vector<std::string> &args)
 class Windows : public Form {
 public:
 	std::string name() const override { return "windows"; }
-	std::string missing(const std::string &) const override { return needs::joined({missing_download(), missing_wine()}); }
+	std::string missing(const std::string &) const override
+	{
+		return needs::joined({missing_download(), missing_wine()});
+	}
 	std::string prepare() const override
 	{
 		if (auto why = missing_download(); !why.empty())
