@@ -179,7 +179,7 @@ function open(name) {
 		screenReaderMode: true,
 		scrollback: 100000,
 		fontSize: 16,
-		theme: { background: "#1e1e1e", foreground: "#e8e8e8", red: "#ff8080" },
+		theme: { background: "#1e1e1e", foreground: "#e8e8e8", red: "#ff8c8c" },
 	});
 	const fit = new FitAddon.FitAddon();
 	term.loadAddon(fit);
