@@ -5,11 +5,23 @@
 // its name, underlined with "=".
 #pragma once
 
+#include "programs.hpp"
+
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// The linker map of `p` in the build tree `build_dir`, another build of
+// this one's programs, which holds them at the same places.
+inline std::filesystem::path linker_map(const std::filesystem::path &build_dir, const Program &p)
+{
+	namespace fs = std::filesystem;
+	return build_dir / fs::relative(fs::path(p.path).parent_path(), build::binary_dir) /
+	       (std::string(p.name) + ".map");
+}
 
 // Checks that the table of `notices`, whose header row begins with
 // `header`, names each of `files` in its first column, and that each

@@ -28,9 +28,7 @@ TEST(Notices, NameEverythingThePageHolds)
 	// A map's lines name what went in as /usr/lib/.../libc.a(member.o):(symbol)
 	// or /usr/lib/.../crt1-command.o:(symbol).
 	for (const auto &p : all_programs) {
-		const auto map = fs::path(build::web_build_dir) /
-				 fs::relative(fs::path(p.path).parent_path(), build::binary_dir) /
-				 (std::string(p.name) + ".map");
+		const auto map = linker_map(build::web_build_dir, p);
 		SCOPED_TRACE(map.string());
 		std::istringstream lines(transcripts::read_file(map));
 		std::size_t files = 0;

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// What every form does unless it says otherwise: its folder in the build
+// tree, and each case run as a process and compared whole.
+#include "form.hpp"
+
+#include <gtest/gtest.h>
+
+std::filesystem::path Form::folder() const { return std::filesystem::path(build::binary_dir) / "forms" / name(); }
+
+void Form::clean() const { std::filesystem::remove_all(folder()); }
+
+std::string Form::missing(const std::string &) const { return ""; }
+
+void Form::expect(const Program &p, const Case &c, const std::string &feed) const
+{
+	proc::Options options;
+	options.hold_stdin_open = c.input_held_open;
+	const auto o = run(p, c.input, options, feed);
+	EXPECT_EQ(o.out, shown(c.out));
+	EXPECT_EQ(o.err, shown(c.err.empty() ? "" : std::string(p.name) + ": " + c.err));
+	EXPECT_EQ(o.exit_code, c.exit_code);
+	EXPECT_EQ(o.signal, 0);
+	EXPECT_FALSE(o.timed_out);
+}
+
+proc::Outcome NativeForm::run(const Program &p, std::string_view input, const proc::Options &options,
+			      const std::string &) const
+{
+	return proc::run(path(p), input, options);
+}
