@@ -11,6 +11,7 @@
 #include "browser.hpp"
 #include "needs.hpp"
 #include "transcripts.hpp"
+#include "typing.hpp"
 #include "zip.hpp"
 
 #include <csignal>
@@ -61,15 +62,6 @@ std::string field(const std::string &name)
 		throw std::runtime_error("no " + name + " in " + state().string() + ": " + text);
 	const std::size_t start = text.find_first_not_of('"', at + name.size() + 3);
 	return text.substr(start, text.find_first_of("\",}", start) - start);
-}
-
-// The bytes that the program of `p` writes, standard error with standard
-// output, given `input` and then the end of input.
-proc::Outcome native(const Program &p, const std::string &input)
-{
-	proc::Options options;
-	options.errors = proc::with_output;
-	return proc::run(p.path, input, options);
 }
 
 class Browsers : public Form {
@@ -145,76 +137,33 @@ public:
 	void expect(const Program &p, const Case &c, const std::string &feed) const override;
 };
 
-// How many bytes `a` and `b` begin with alike.
-std::size_t common(const std::string &a, const std::string &b)
-{
-	std::size_t n = 0;
-	while (n < a.size() && n < b.size() && a[n] == b[n])
-		n++;
-	return n;
-}
-
-// The lines of `input` as a person types them at a terminal, each with its
-// line end; the last may have none, and is then handed over with Ctrl-D.
-// A terminal's Enter gives a line feed: a carriage return is not typed.
-std::vector<std::string> typed(std::string_view input)
-{
-	std::vector<std::string> lines(1);
-	for (const char c : input) {
-		if (c == '\r')
-			continue;
-		lines.back() += c;
-		if (c == '\n')
-			lines.emplace_back();
-	}
-	if (lines.back().empty())
-		lines.pop_back();
-	return lines;
-}
-
 void Browsers::expect(const Program &p, const Case &c, const std::string &feed) const
 {
-	const std::vector<std::string> lines = typed(c.input);
-	std::string input;
-	for (const auto &line : lines)
-		input += line;
+	const typing::Plan plan = typing::plan(p.path, c.input);
 	// The table holds for what is typed.
-	const auto all = native(p, input);
 	const std::string err = c.err.empty() ? "" : std::string(p.name) + ": " + c.err;
-	ASSERT_EQ(all.out, c.out + err);
-	ASSERT_EQ(all.exit_code, c.exit_code);
-	// What a terminal shows: each line typed where the program waits for
-	// it, the cursor's line then its prompt. Typing a long line key by key
-	// takes minutes: it is pasted. Many lines are pasted at the first
-	// prompt, all at once, typed ahead as a paste types them.
-	const bool ahead = lines.size() > 100;
-	std::string screen, steps, so_far;
-	std::size_t shown = 0;
-	for (const auto &line : lines) {
-		// Where the program waits for the line: what it writes before it
-		// reads further is the same whatever follows, be it the end of
-		// input, the lines typed, or other lines; no more lines are typed
-		// once it ends without them.
-		const auto ended = native(p, so_far);
-		if (ended.out == all.out && ended.exit_code == all.exit_code)
-			break;
-		std::size_t at = common(ended.out, all.out);
-		for (const char *other : {"0\n", "x\n"})
-			at = std::min(at, common(ended.out, native(p, so_far + other).out));
-		screen += all.out.substr(shown, at - shown);
-		shown = std::max(shown, at);
-		const std::string prompt = rendered(screen.substr(screen.rfind('\n') + 1));
-		if (ahead) {
-			steps += "{\"line\": " + json(input) + ", \"prompt\": " + json(prompt) + ", \"paste\": true},";
-			screen += input;
-			break;
-		}
-		steps += "{\"line\": " + json(line) + ", \"prompt\": " + json(prompt) +
-			 (line.size() > 80 ? ", \"paste\": true" : "") + "},";
-		screen += line;
-		so_far += line;
+	ASSERT_EQ(plan.out, c.out + err);
+	ASSERT_EQ(plan.exit_code, c.exit_code);
+	// Each line is typed where the program waits for it, the cursor's line
+	// then its prompt. Typing a long line key by key takes minutes: it is
+	// pasted. Many lines are pasted at the first prompt, all at once, typed
+	// ahead as a paste types them.
+	const auto prompt = [](const std::string &screen) { return rendered(screen.substr(screen.rfind('\n') + 1)); };
+	const std::vector<std::string> lines = typing::lines(c.input);
+	std::string steps, screen = plan.screen;
+	if (lines.size() > 100 && !plan.steps.empty()) {
+		const typing::Step &first = plan.steps.front();
+		std::string input;
+		for (const auto &line : lines)
+			input += line;
+		steps = "{\"line\": " + json(input) + ", \"prompt\": " + json(prompt(first.screen)) +
+			", \"paste\": true},";
+		screen = first.screen + input + plan.out.substr(first.written);
+	} else {
+		for (const auto &step : plan.steps)
+			steps += "{\"line\": " + json(step.line) + ", \"prompt\": " + json(prompt(step.screen)) +
+				 (step.line.size() > 80 ? ", \"paste\": true" : "") + "},";
 	}
-	screen += all.out.substr(shown);
 	steps = "[" + steps + (c.input_held_open ? "{\"ended\": true}]" : "{\"end\": true}]");
 
 	const Shown page = drive(feed, "index.html?program=" + std::string(p.name), steps);
@@ -244,6 +193,11 @@ Shown drive(const std::string &browser, const std::string &query, const std::str
 	const auto o = proc::run(tool("node").path, spec, options);
 	if (o.exit_code != 0)
 		throw std::runtime_error("the browsers' server did not answer: " + o.err);
+	const std::pair<const char *, std::string Shown::*> fields[] = {
+		{"screen", &Shown::screen},	    {"red", &Shown::red},	{"state", &Shown::state},
+		{"status", &Shown::status},	    {"text", &Shown::text},	{"focused", &Shown::focused},
+		{"accessible", &Shown::accessible}, {"errors", &Shown::errors}, {"outside", &Shown::outside},
+		{"failure", &Shown::failure}};
 	Shown shown;
 	for (std::size_t at = 0; at < o.out.size();) {
 		const std::size_t name_end = o.out.find('\0', at);
@@ -251,28 +205,10 @@ Shown drive(const std::string &browser, const std::string &query, const std::str
 		if (name_end == std::string::npos || value_end == std::string::npos)
 			throw std::runtime_error("the browsers' server answered in no known form: " + o.out);
 		const std::string name = o.out.substr(at, name_end - at);
-		const std::string value = o.out.substr(name_end + 1, value_end - name_end - 1);
+		for (const auto &[label, member] : fields)
+			if (name == label)
+				shown.*member = o.out.substr(name_end + 1, value_end - name_end - 1);
 		at = value_end + 1;
-		if (name == "screen")
-			shown.screen = value;
-		else if (name == "red")
-			shown.red = value;
-		else if (name == "state")
-			shown.state = value;
-		else if (name == "status")
-			shown.status = value;
-		else if (name == "text")
-			shown.text = value;
-		else if (name == "focused")
-			shown.focused = value;
-		else if (name == "accessible")
-			shown.accessible = value;
-		else if (name == "errors")
-			shown.errors = value;
-		else if (name == "outside")
-			shown.outside = value;
-		else if (name == "failure")
-			shown.failure = value;
 	}
 	return shown;
 }
