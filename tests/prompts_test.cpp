@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Live dialogues, on a pseudo-terminal as a person meets them and over pipes as
-// a driving program does. Each answer is sent only once its prompt has shown,
-// so a prompt left in a buffer while the program waits fails the test.
+// Live dialogues, on a pseudo-terminal as a person meets them and over pipes
+// as a driving program does: each program's typical input, each line sent
+// only once all that the program writes before it reads that line has
+// shown, so a prompt left in a buffer while the program waits fails the
+// test. At the end, the whole dialogue is what the program writes over pipes,
+// with the terminal's echo of each line where it was typed.
 #include "process.hpp"
 #include "programs.hpp"
+#include "typing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,67 +15,53 @@ namespace {
 
 using Channel = proc::Dialogue::Channel;
 
-struct Step {
-	const char *prompt; // wait until this shows
-	const char *answer; // then type this (nullptr: type nothing)
-};
+// What a terminal shows of `text`: each "\n" as "\r\n".
+std::string on_terminal(std::string_view text)
+{
+	std::string out;
+	for (const char c : text)
+		out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+	return out;
+}
 
-struct Script {
-	const char *name; // the program
-	std::vector<Step> steps;
-	int exit_code;
-};
+std::vector<Program> reading()
+{
+	std::vector<Program> them;
+	for (const auto &p : all_programs)
+		if (p.reads_input())
+			them.push_back(p);
+	return them;
+}
 
-const Script scripts[] = {
-	{"calc_ladder",
-	 {{"Enter num1 : ", "7\n"},
-	  {"Enter num2 : ", "2\n"},
-	  {"Choose menu : ", "4\n"},
-	  {"Ans Num1 / Num2 = 3", nullptr},
-	  {"Enter num1 : ", "1 1 6\n"},
-	  {"-- Good Bye --", nullptr}},
-	 0},
-	{"calc_switch",
-	 {{"Enter num1 : ", "7\n"},
-	  {"Enter num2 : ", "0\n"},
-	  {"Choose menu : ", "5\n"},
-	  {"Cannot divide by zero", nullptr},
-	  {"Enter num1 : ", "x\n"},
-	  {"Invalid Number", nullptr},
-	  {"Enter num1 : ", "1\n"},
-	  {"Enter num2 : ", "1\n"},
-	  {"Choose menu : ", "6\n"},
-	  {"-- Good Bye --", nullptr}},
-	 0},
-	{"grade_report",
-	 {{"Enter Firstname : ", "Alpha\n"},
-	  {"Enter Lastname : ", "Omega\n"},
-	  {"Enter Student ID : ", "S1234567\n"},
-	  {"Enter point : ", "85\n"},
-	  {"Alpha Omega", nullptr},
-	  {"S1234567-85-B", nullptr}},
-	 0},
-	{"proverb_reply", {{"Enter a number from 1 to 9 : ", "9\n"}, {"Handsome is as handsome does.", nullptr}}, 0},
-};
-
-void PrintTo(const Script &s, std::ostream *os) { *os << s.name; }
-
-class Prompts : public testing::TestWithParam<std::tuple<Script, Channel>> {};
+class Prompts : public testing::TestWithParam<std::tuple<Program, Channel>> {};
 
 TEST_P(Prompts, ShowBeforeTheProgramWaits)
 {
-	const auto &[script, channel] = GetParam();
-	proc::Dialogue d(program(script.name).path, channel);
-	for (const auto &step : script.steps) {
-		ASSERT_TRUE(d.expect(step.prompt)) << "never saw \"" << step.prompt << "\"; saw:\n" << d.transcript();
-		if (step.answer)
-			d.send(step.answer);
+	const auto &[p, channel] = GetParam();
+	const bool terminal = channel == Channel::Terminal;
+	const typing::Plan plan = typing::plan(p.path, p.input);
+	ASSERT_FALSE(plan.steps.empty()) << "the typical input is never read";
+	const auto shown = [&](const std::string &screen, std::size_t written) {
+		return terminal ? on_terminal(screen) : plan.out.substr(0, written);
+	};
+	proc::Dialogue d(p.path, channel);
+	std::size_t matched = 0;
+	for (const auto &step : plan.steps) {
+		const std::string before = shown(step.screen, step.written);
+		ASSERT_TRUE(d.expect(std::string_view(before).substr(matched)))
+			<< "never saw all that comes before the line " << testing::PrintToString(step.line)
+			<< "; saw:\n"
+			<< d.transcript();
+		matched = before.size();
+		d.send(step.line);
 	}
-	EXPECT_EQ(d.finish(), script.exit_code) << d.transcript();
+	EXPECT_EQ(d.finish(), plan.exit_code) << d.transcript();
+	EXPECT_EQ(plan.exit_code, 0);
+	EXPECT_EQ(d.transcript(), shown(plan.screen, plan.out.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Prompts,
-			 testing::Combine(testing::ValuesIn(scripts),
+			 testing::Combine(testing::ValuesIn(reading()),
 					  testing::Values(Channel::Terminal, Channel::Pipes)),
 			 [](const auto &p) {
 				 return std::string(std::get<0>(p.param).name) +

@@ -140,7 +140,10 @@ TEST_P(Page, TerminalIsReadByScreenReaders)
 {
 	NEEDS(this_form().missing(GetParam()));
 	const Program &p = program("grade_report");
-	const auto shown = drive(GetParam(), query(p), R"([{"readable": "Enter Firstname :"}])");
+	// A screen reader's text ends where the line's text does.
+	std::string prompt = p.first_prompt;
+	prompt.erase(prompt.find_last_not_of(' ') + 1);
+	const auto shown = drive(GetParam(), query(p), "[{\"readable\": " + json(prompt) + "}]");
 	EXPECT_EQ(shown.failure, "");
 }
 

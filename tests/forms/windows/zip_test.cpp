@@ -130,9 +130,7 @@ TEST(Zip, NoticesNameEveryFileThatWasLinked)
 	NEEDS(windows::missing_download());
 	std::set<std::string> linked;
 	for (const auto &p : all_programs) {
-		const auto map = fs::path(build::windows_build_dir) /
-				 fs::relative(fs::path(p.path).parent_path(), build::binary_dir) /
-				 (std::string(p.name) + ".map");
+		const auto map = linker_map(build::windows_build_dir, p);
 		SCOPED_TRACE(map.string());
 		std::istringstream lines(transcripts::read_file(map));
 		std::size_t files = 0;
@@ -229,7 +227,15 @@ TEST(Zip, CmdCommandsInReadmeWriteWhatItShows)
 TEST(Zip, AnswersWithAByteOrderMarkGoAsReadmeSays)
 {
 	NEEDS(windows::missing_download(), windows::missing_wine());
-	EXPECT_NE(text("README.txt").find("\"Invalid Number\" for the first answer of a file"), std::string::npos);
+	const Program &p = program("calc_ladder");
+	// A first answer that is not a number, and the rest of its line not
+	// there: what README.txt says of it is the reply to it.
+	const std::string refused = proc::run(p.path, "x\n1 1 6\n").out;
+	const std::size_t reply = std::string(p.first_prompt).size();
+	std::string said = "\"";
+	said += refused.substr(reply, refused.find('\n', reply) - reply);
+	said += "\" for the first answer of a file";
+	EXPECT_NE(text("README.txt").find(said), std::string::npos) << said;
 	const std::string answers = "\xEF\xBB\xBF"
 				    "7 2 4\r\n1 1 6\r\n";
 	const Scratch folder(true);
@@ -237,10 +243,9 @@ TEST(Zip, AnswersWithAByteOrderMarkGoAsReadmeSays)
 	std::ofstream(folder.path / "bom.cmd", std::ios::binary) << "@calc_ladder.exe < bom.txt\r\n";
 	const auto o = windows::cmd("bom.cmd", "", folder.path);
 	ASSERT_FALSE(o.timed_out);
-	const auto native = proc::run(program("calc_ladder").path, answers);
+	const auto native = proc::run(p.path, answers);
 	EXPECT_EQ(o.out, crlf(native.out));
-	EXPECT_TRUE(native.out.starts_with("\nEnter num1 : Invalid Number\nEnter num1 : Enter num2 : ")) << native.out;
-	EXPECT_TRUE(native.out.ends_with("-- Good Bye --")) << native.out;
+	EXPECT_EQ(native.out, refused);
 	EXPECT_EQ(o.exit_code, 0);
 }
 
@@ -281,7 +286,7 @@ TEST(Zip, StartHereOpensAConsoleForThePrograms)
 	EXPECT_NE(o.out.find("Type a program's name and press Enter"), std::string::npos) << o.out;
 	for (const auto &p : all_programs)
 		EXPECT_NE(o.out.find(std::string(p.name) + ".exe "), std::string::npos) << p.name;
-	EXPECT_NE(o.out.find("Use Credit Card"), std::string::npos) << o.out;
+	EXPECT_NE(o.out.find(crlf(proc::run(program("pay_advice").path, "").out)), std::string::npos) << o.out;
 	EXPECT_EQ(o.exit_code, 0);
 }
 
