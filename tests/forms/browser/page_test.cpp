@@ -79,7 +79,10 @@ TEST_P(Page, CtrlDEndsTheInput)
 	const auto shown = drive(GetParam(), query(p), R"([{"settled": true}, {"key": "Ctrl-D"}, {"ended": true}])");
 	ASSERT_EQ(shown.failure, "");
 	EXPECT_EQ(shown.screen, rendered(native(p, "")));
-	EXPECT_EQ(shown.red, "proverb_reply: input ended before a number was given");
+	std::string err = proc::run(p.path, "").err;
+	std::erase(err, '\n');
+	EXPECT_NE(err, "");
+	EXPECT_EQ(shown.red, err);
 	EXPECT_EQ(shown.status, "proverb_reply ended: exit status 1.");
 }
 
