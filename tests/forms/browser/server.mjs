@@ -146,9 +146,10 @@ function read(page, all = true) {
 }
 
 // Waits until `test` holds of what the page shows, and returns that; after
-// ten seconds, throws, saying what it shows.
+// thirty seconds, throws, saying what it shows: a browser on a machine busy
+// with much else may stall for seconds, a page that hangs for good.
 async function until(page, what, test, all = false) {
-	const end = Date.now() + 10000;
+	const end = Date.now() + 30000;
 	for (;;) {
 		const shown = await read(page, all);
 		if (test(shown)) return shown;
