@@ -6,21 +6,39 @@
 #pragma once
 
 #include "programs.hpp"
+#include "transcripts.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// The linker map of `p` in the build tree `build_dir`, another build of
-// this one's programs, which holds them at the same places.
-inline std::filesystem::path linker_map(const std::filesystem::path &build_dir, const Program &p)
+// The files that the linker put into the programs of the build tree
+// `build_dir`, another build of this one's programs at the same places, by
+// file name, as their linker maps show them: `file_of` gives the path that
+// a line of a map names, or "" for a line that names none.
+inline std::set<std::string> linked_files(const std::filesystem::path &build_dir,
+					  const std::function<std::string(const std::string &)> &file_of)
 {
 	namespace fs = std::filesystem;
-	return build_dir / fs::relative(fs::path(p.path).parent_path(), build::binary_dir) /
-	       (std::string(p.name) + ".map");
+	std::set<std::string> linked;
+	for (const auto &p : all_programs) {
+		const auto map = build_dir / fs::relative(fs::path(p.path).parent_path(), build::binary_dir) /
+				 (std::string(p.name) + ".map");
+		SCOPED_TRACE(map.string());
+		std::istringstream lines(transcripts::read_file(map));
+		std::size_t files = 0;
+		for (std::string line; std::getline(lines, line);)
+			if (const std::string file = file_of(line); !file.empty()) {
+				linked.insert(fs::path(file).filename().string());
+				files++;
+			}
+		EXPECT_GT(files, 0u) << "the map names nothing linked";
+	}
+	return linked;
 }
 
 // Checks that the table of `notices`, whose header row begins with

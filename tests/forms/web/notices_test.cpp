@@ -27,21 +27,10 @@ TEST(Notices, NameEverythingThePageHolds)
 	EXPECT_FALSE(held.empty());
 	// A map's lines name what went in as /usr/lib/.../libc.a(member.o):(symbol)
 	// or /usr/lib/.../crt1-command.o:(symbol).
-	for (const auto &p : all_programs) {
-		const auto map = linker_map(build::web_build_dir, p);
-		SCOPED_TRACE(map.string());
-		std::istringstream lines(transcripts::read_file(map));
-		std::size_t files = 0;
-		for (std::string line; std::getline(lines, line);) {
-			const std::size_t at = line.find(" /usr/");
-			if (at == std::string::npos)
-				continue;
-			const std::string file = line.substr(at + 1, line.find_first_of("(:", at) - at - 1);
-			held.insert(fs::path(file).filename().string());
-			files++;
-		}
-		EXPECT_GT(files, 0u) << "the map names nothing linked";
-	}
+	held.merge(linked_files(build::web_build_dir, [](const std::string &line) {
+		const std::size_t at = line.find(" /usr/");
+		return at == std::string::npos ? "" : line.substr(at + 1, line.find_first_of("(:", at) - at - 1);
+	}));
 	expect_notices(transcripts::read_file(page / "THIRD-PARTY-NOTICES.txt"), "File ", held);
 }
 

@@ -128,25 +128,15 @@ TEST(Zip, HoldsTheProgramsAndTextsForWindows)
 TEST(Zip, NoticesNameEveryFileThatWasLinked)
 {
 	NEEDS(windows::missing_download());
-	std::set<std::string> linked;
-	for (const auto &p : all_programs) {
-		const auto map = linker_map(build::windows_build_dir, p);
-		SCOPED_TRACE(map.string());
-		std::istringstream lines(transcripts::read_file(map));
-		std::size_t files = 0;
-		for (std::string line; std::getline(lines, line);) {
-			std::string file;
-			if (line.starts_with("/") && line.find(".a(") != std::string::npos)
-				file = line.substr(0, line.find(".a(") + 2);
-			else if (line.starts_with("LOAD /") && line.ends_with(".o"))
-				file = line.substr(5);
-			if (!file.empty()) {
-				linked.insert(fs::path(file).filename().string());
-				files++;
-			}
-		}
-		EXPECT_GT(files, 0u) << "the map names nothing linked";
-	}
+	// A map names an archive's member as /.../libname.a(member.o), and a
+	// start file as LOAD /.../crt2.o.
+	const std::set<std::string> linked = linked_files(build::windows_build_dir, [](const std::string &line) {
+		if (line.starts_with("/") && line.find(".a(") != std::string::npos)
+			return line.substr(0, line.find(".a(") + 2);
+		if (line.starts_with("LOAD /") && line.ends_with(".o"))
+			return line.substr(5);
+		return std::string();
+	});
 	const std::string notices = text("THIRD-PARTY-NOTICES.txt");
 	expect_notices(notices, "Linked from ", linked);
 	for (const char *text : {"GCC RUNTIME LIBRARY EXCEPTION", "GNU GENERAL PUBLIC LICENSE", "Hewlett-Packard"})
