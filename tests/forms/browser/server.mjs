@@ -53,6 +53,17 @@ for (const pair of wanted) {
 	browsers[name] = await puppeteer.launch({ browser: name, executablePath: path, headless: true, args });
 }
 
+// Firefox's remote agent can lose a tab that is being opened while another
+// tab opens or closes ("browsingContext.create: no such frame ... does no
+// longer exist"): each browser opens and closes its tabs one at a time,
+// while the cases in them run side by side.
+const turns = {};
+function inTurn(name, work) {
+	const turn = (turns[name] ?? Promise.resolve()).then(work);
+	turns[name] = turn.catch(() => {});
+	return turn;
+}
+
 let idle;
 function busy() {
 	clearTimeout(idle);
@@ -194,7 +205,7 @@ async function control(page, letter) {
 //   {readable}: waits until what a screen reader reads of the terminal,
 //     which it takes in at most once a second, holds that text.
 async function run({ browser, query, steps }) {
-	const page = await browsers[browser].newPage();
+	const page = await inTurn(browser, () => browsers[browser].newPage());
 	const errors = [], outside = [];
 	const base = new URL("/page/", server.address() && `http://127.0.0.1:${server.address().port}`).href;
 	page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
@@ -241,6 +252,6 @@ async function run({ browser, query, steps }) {
 		}
 		return { ...(await read(page)), errors, outside };
 	} finally {
-		await page.close();
+		await inTurn(browser, () => page.close());
 	}
 }
