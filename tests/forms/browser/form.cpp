@@ -188,9 +188,9 @@ Shown drive(const std::string &browser, const std::string &query, const std::str
 	proc::Options options;
 	options.args = {(scripts / "ask.mjs").string(), field("url")};
 	options.deadline = 300s;
-	const std::string spec = "{\"browser\": " + json(browser_named(browser).puppeteer) +
-				 ", \"query\": " + json(query) + ", \"steps\": " + steps + "}";
-	const auto o = proc::run(tool("node").path, spec, options);
+	const std::string job = "{\"browser\": " + json(browser_named(browser).puppeteer) +
+				", \"query\": " + json(query) + ", \"steps\": " + steps + "}";
+	const auto o = proc::run(tool("node").path, job, options);
 	if (o.exit_code != 0)
 		throw std::runtime_error("the browsers' server did not answer: " + o.err);
 	const std::pair<const char *, std::string Shown::*> fields[] = {

@@ -91,8 +91,8 @@ const server = createServer(async (request, response) => {
 	if (request.method === "POST" && url.pathname === "/run") {
 		let body = "";
 		for await (const chunk of request) body += chunk;
-		const spec = JSON.parse(body);
-		const result = await run(spec).catch((e) => ({ failure: e.stack || String(e) }));
+		const job = JSON.parse(body);
+		const result = await run(job).catch((e) => ({ failure: e.stack || String(e) }));
 		response.writeHead(200, { "Content-Type": "application/json" }).end(JSON.stringify(result));
 		return;
 	}
