@@ -1,22 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A person typing a program's input at a terminal (typing.hpp).
 #include "typing.hpp"
-#include "process.hpp"
 
 #include <algorithm>
 
 namespace typing {
 
 namespace {
-
-// The bytes that `program` writes, standard error with standard output,
-// given `input` and then the end of input.
-proc::Outcome native(const std::string &program, const std::string &input)
-{
-	proc::Options options;
-	options.errors = proc::with_output;
-	return proc::run(program, input, options);
-}
 
 // How many bytes `a` and `b` begin with alike.
 std::size_t common(const std::string &a, const std::string &b)
@@ -28,6 +18,13 @@ std::size_t common(const std::string &a, const std::string &b)
 }
 
 } // namespace
+
+proc::Outcome written(const std::string &program, std::string_view input)
+{
+	proc::Options options;
+	options.errors = proc::with_output;
+	return proc::run(program, input, options);
+}
 
 std::vector<std::string> lines(std::string_view input)
 {
@@ -50,7 +47,7 @@ Plan plan(const std::string &program, std::string_view input)
 	std::string whole;
 	for (const auto &line : typed)
 		whole += line;
-	const auto all = native(program, whole);
+	const auto all = written(program, whole);
 	Plan plan{{}, all.out, all.exit_code, ""};
 	std::string so_far;
 	std::size_t shown = 0;
@@ -59,12 +56,12 @@ Plan plan(const std::string &program, std::string_view input)
 		// reads further is the same whatever follows, be it the end of
 		// input, the lines typed, or other lines; no more lines are typed
 		// once it ends without them.
-		const auto ended = native(program, so_far);
+		const auto ended = written(program, so_far);
 		if (ended.out == all.out && ended.exit_code == all.exit_code)
 			break;
 		std::size_t at = common(ended.out, all.out);
 		for (const char *other : {"0\n", "x\n"})
-			at = std::min(at, common(ended.out, native(program, so_far + other).out));
+			at = std::min(at, common(ended.out, written(program, so_far + other).out));
 		plan.screen += all.out.substr(shown, at - shown);
 		shown = std::max(shown, at);
 		plan.steps.push_back({line, shown, plan.screen});

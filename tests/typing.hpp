@@ -7,11 +7,17 @@
 // (prompts_test.cpp) and the web page in browsers follow such a plan.
 #pragma once
 
+#include "process.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace typing {
+
+// What `program` writes given `input` and then the end of input, standard
+// error with standard output, in the order a terminal shows them.
+proc::Outcome written(const std::string &program, std::string_view input);
 
 // The lines of `input` as a person types them, each with its line end; the
 // last may have none, and is then handed over with Ctrl-D. A terminal's

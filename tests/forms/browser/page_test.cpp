@@ -6,6 +6,7 @@
 #include "form.hpp"
 #include "needs.hpp"
 #include "transcripts.hpp"
+#include "typing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,8 @@ using browser::drive;
 using browser::json;
 using browser::rendered;
 
-// What `p`'s program writes, standard error with standard output, given
-// `input` and then the end of input: what a Linux terminal shows of it.
-std::string native(const Program &p, const std::string &input)
-{
-	proc::Options options;
-	options.errors = proc::with_output;
-	return proc::run(p.path, input, options).out;
-}
+// What `p`'s program writes given `input`: what a Linux terminal shows of it.
+std::string native(const Program &p, const std::string &input) { return typing::written(p.path, input).out; }
 
 std::string query(const Program &p) { return "index.html?program=" + std::string(p.name); }
 
