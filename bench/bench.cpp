@@ -180,7 +180,7 @@ Scaled scale_run(const std::string &input)
 void web(const fs::path &dir, std::vector<std::string> &missed)
 {
 	const fs::path zip = fs::path(build::web_build_dir) / "zip" / (std::string(build::web_package) + ".zip");
-	const fs::path modules = fs::path(build::web_build_dir) / "packaging/web/npm/node_modules";
+	const fs::path modules = fs::path(build::web_build_dir) / "packaging/web/npm-tests/node_modules";
 	proc::Options options;
 	options.args = {"-E", "tar", "xf", zip.string()};
 	options.directory = dir.string();

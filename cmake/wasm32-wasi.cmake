@@ -1,15 +1,20 @@
 # SPDX-License-Identifier: MIT
 # Builds WebAssembly command modules for WASI with Debian's clang 14 and its
-# WASI sysroot (wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32,
+# WASI libraries (wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32,
 # libclang-rt-14-dev-wasm32).
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
+# Platform/WASI.cmake, which CMake lacks.
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 
-# The compiler and the sysroot, found before CMake looks for any tool of its
-# own: should one be missing, configuring stops here, before anything is
+set(wasi_include /usr/include/wasm32-wasi)
+set(wasi_lib /usr/lib/wasm32-wasi)
+
+# The compiler and the libraries, found before CMake looks for any tool of
+# its own: should one be missing, configuring stops here, before anything is
 # cached.
 find_program(WASI_CLANG clang++-14 NO_CACHE)
-if(NOT WASI_CLANG OR NOT EXISTS /usr/lib/wasm32-wasi/libc++.a OR NOT EXISTS /usr/lib/wasm32-wasi/libc.a)
+if(NOT WASI_CLANG OR NOT EXISTS ${wasi_lib}/libc++.a OR NOT EXISTS ${wasi_lib}/libc.a)
   message(FATAL_ERROR "The WebAssembly toolchain is not installed: clang++-14 and the wasm32-wasi "
                       "libraries are needed. Install the extras (bash .ci/install-extras, as root or "
                       "through sudo), or just clang-14, wasi-libc, libc++-14-dev-wasm32, "
@@ -17,7 +22,15 @@ if(NOT WASI_CLANG OR NOT EXISTS /usr/lib/wasm32-wasi/libc++.a OR NOT EXISTS /usr
 endif()
 set(CMAKE_CXX_COMPILER ${WASI_CLANG})
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
-set(CMAKE_SYSROOT /usr)
+
+# The sysroot holds WASI's folders alone. With /usr as the sysroot, clang
+# would also search the host's /usr/include and /usr/include/c++/v1, and a
+# header that WASI lacks, or the host's libc++, would be taken from there.
+set(CMAKE_SYSROOT ${CMAKE_BINARY_DIR}/wasi-sysroot)
+file(MAKE_DIRECTORY ${CMAKE_SYSROOT}/include ${CMAKE_SYSROOT}/lib)
+file(CREATE_LINK ${wasi_include} ${CMAKE_SYSROOT}/include/wasm32-wasi SYMBOLIC)
+file(CREATE_LINK ${wasi_lib} ${CMAKE_SYSROOT}/lib/wasm32-wasi SYMBOLIC)
+
 # libc++ for WASI is built without exceptions. The programs are downloaded
 # by whoever opens them, so they are made as small as clang makes them, and
 # stripped.

@@ -33,8 +33,9 @@ const Zip &zip()
 	return zip;
 }
 
-// puppeteer-core, which the web build installs with the page's packages.
-const fs::path modules = fs::path(build::web_build_dir) / "packaging/web/npm/node_modules";
+// puppeteer-core, which the web build installs for the tests, apart from
+// the page's packages.
+const fs::path modules = fs::path(build::web_build_dir) / "packaging/web/npm-tests/node_modules";
 const fs::path scripts = fs::path(build::source_dir) / "tests/forms/browser";
 
 // The browsers: as the tests name them, as puppeteer does, and the tool.

@@ -4,10 +4,12 @@
 // (run.mjs). The page is the web build's (cmake --workflow --preset web),
 // which must hold every program of this build and be no older than their
 // sources; it is unpacked once from its zip. The browsers run the same
-// cases through the page's terminal (the chromium and firefox forms).
+// cases through the page's terminal (the browser form).
 #include "form.hpp"
 #include "needs.hpp"
 #include "zip.hpp"
+
+#include <fstream>
 
 namespace {
 
@@ -32,6 +34,9 @@ public:
 		if (auto why = zip().missing(); !why.empty())
 			return why;
 		zip().unpack(folder(), [](const Program &p) { return "programs/" + std::string(p.name) + ".wasm"; });
+		// node takes the page's scripts for modules, as browsers do, through
+		// a package.json above the page's folder.
+		std::ofstream(folder() / "package.json") << "{\"type\": \"module\"}\n";
 		return "";
 	}
 	proc::Outcome run(const Program &p, std::string_view input, const proc::Options &options,
@@ -39,8 +44,7 @@ public:
 	{
 		const fs::path page = folder() / build::web_package;
 		proc::Options o = options;
-		o.args = {"--experimental-detect-module",
-			  (fs::path(build::source_dir) / "tests/forms/web/run.mjs").string(), page.string(),
+		o.args = {(fs::path(build::source_dir) / "tests/forms/web/run.mjs").string(), page.string(),
 			  (page / "programs" / (std::string(p.name) + ".wasm")).string()};
 		o.args.insert(o.args.end(), options.args.begin(), options.args.end());
 		return proc::run(tool("node").path, input, o);

@@ -3,9 +3,10 @@
 // as a native program runs: on this process's standard streams, and with
 // its status as this process's.
 //
-//   node --experimental-detect-module run.mjs PAGE PROGRAM.wasm [--input=TEXT] [ARGUMENT...]
+//   node run.mjs PAGE PROGRAM.wasm [--input=TEXT] [ARGUMENT...]
 //
-// PAGE is the page's folder, whose runtime.js runs the program. The
+// PAGE is the page's folder, whose runtime.js runs the program; a
+// package.json above it says that its scripts are modules. The
 // program's standard input is this process's, read as the program asks
 // for it, or TEXT.
 import { readFileSync, readSync, writeSync } from "node:fs";
