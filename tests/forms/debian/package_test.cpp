@@ -6,6 +6,7 @@
 #include "needs.hpp"
 #include "tree.hpp"
 
+#include <ctime>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -33,8 +34,9 @@ TEST(Package, HoldsEverything)
 	EXPECT_NE(o.out.find("Package: " + std::string(build::project_name) + "\n"), std::string::npos) << o.out;
 	EXPECT_NE(o.out.find("Version: " + std::string(build::version) + "\n"), std::string::npos) << o.out;
 	EXPECT_NE(o.out.find("Maintainer: "), std::string::npos) << o.out;
-	if (!build::static_programs) { // then the package follows the system's runtimes
-		EXPECT_NE(o.out.find("libstdc++6"), std::string::npos) << o.out;
+	if (!build::static_programs) { // then the package follows the system's C++ runtime: GCC's or LLVM's
+		EXPECT_TRUE(o.out.find("libstdc++6") != std::string::npos || o.out.find("libc++1") != std::string::npos)
+			<< o.out;
 	}
 	// The package's changelog is the project's, whose latest entry is the
 	// version that was built.
@@ -89,6 +91,34 @@ TEST(Package, IsARelease)
 	const auto o = run_tool("sh", {"-c", "cd \"$0\" && sha256sum --check --strict *.sha256", folder.string()});
 	EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
 	EXPECT_EQ(o.out, tarball + ": OK\n" + package().filename().string() + ": OK\n");
+}
+
+// Unpacked on a clock behind the release time, the source tarball's files
+// are newer than what is built from them, and ninja never finishes: the
+// release checks refuse such a release before they build anything.
+TEST(Package, ReleaseAheadOfTheClockIsRefused)
+{
+	const fs::path scratch = this_form().folder() / "ahead";
+	proc::Options options;
+	options.args = {"-S",
+			build::source_dir,
+			"-B",
+			scratch.string(),
+			"-G",
+			"Ninja",
+			"-DRELEASE_CHECKS=ON",
+			"-DBUILD_TESTING=OFF"};
+	options.env = {"SOURCE_DATE_EPOCH=" + std::to_string(std::time(nullptr) + 3600)};
+	options.deadline = 120s;
+	const auto o = proc::run(build::cmake, "", options);
+	fs::remove_all(scratch);
+	EXPECT_NE(o.exit_code, 0);
+	// CMake wraps its messages.
+	std::istringstream words(o.err);
+	std::string word, said;
+	while (words >> word)
+		said += word + " ";
+	EXPECT_NE(said.find("is ahead of this machine's clock"), std::string::npos) << o.err;
 }
 
 #if BUILD_RELEASE_CHECKS
