@@ -41,7 +41,7 @@ std::vector<std::string> lines(std::string_view input)
 	return lines;
 }
 
-Plan plan(const std::string &program, std::string_view input)
+Plan plan(const std::string &program, std::string_view input, std::size_t most)
 {
 	const std::vector<std::string> typed = lines(input);
 	std::string whole;
@@ -52,6 +52,10 @@ Plan plan(const std::string &program, std::string_view input)
 	std::string so_far;
 	std::size_t shown = 0;
 	for (const auto &line : typed) {
+		if (plan.steps.size() == most) {
+			plan.screen += line;
+			continue;
+		}
 		// Where the program waits for the line: what it writes before it
 		// reads further is the same whatever follows, be it the end of
 		// input, the lines typed, or other lines; no more lines are typed

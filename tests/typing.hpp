@@ -9,6 +9,7 @@
 
 #include "process.hpp"
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,10 @@ struct Plan {
 };
 
 // How `input` is typed at `program`, which runs once it is all typed and
-// then the end of input given.
-Plan plan(const std::string &program, std::string_view input);
+// then the end of input given. Past the first `most` steps, the lines left
+// are typed ahead, all at once, as a paste types them; each step planned
+// runs the program three times on all the input before it.
+Plan plan(const std::string &program, std::string_view input,
+	  std::size_t most = std::numeric_limits<std::size_t>::max());
 
 } // namespace typing

@@ -140,26 +140,25 @@ public:
 
 void Browsers::expect(const Program &p, const Case &c, const std::string &feed) const
 {
-	const typing::Plan plan = typing::plan(p.path, c.input);
+	// Each line is typed where the program waits for it, the cursor's line
+	// then its prompt. Typing a long line key by key takes minutes: it is
+	// pasted. Many lines are pasted at the first prompt, all at once, typed
+	// ahead as a paste types them: only that first step is planned.
+	const std::vector<std::string> lines = typing::lines(c.input);
+	const bool many = lines.size() > 100;
+	const typing::Plan plan = typing::plan(p.path, c.input, many ? 1 : lines.size());
 	// The table holds for what is typed.
 	const std::string err = c.err.empty() ? "" : std::string(p.name) + ": " + c.err;
 	ASSERT_EQ(plan.out, c.out + err);
 	ASSERT_EQ(plan.exit_code, c.exit_code);
-	// Each line is typed where the program waits for it, the cursor's line
-	// then its prompt. Typing a long line key by key takes minutes: it is
-	// pasted. Many lines are pasted at the first prompt, all at once, typed
-	// ahead as a paste types them.
 	const auto prompt = [](const std::string &screen) { return rendered(screen.substr(screen.rfind('\n') + 1)); };
-	const std::vector<std::string> lines = typing::lines(c.input);
-	std::string steps, screen = plan.screen;
-	if (lines.size() > 100 && !plan.steps.empty()) {
-		const typing::Step &first = plan.steps.front();
+	std::string steps;
+	if (many && !plan.steps.empty()) {
 		std::string input;
 		for (const auto &line : lines)
 			input += line;
-		steps = "{\"line\": " + json(input) + ", \"prompt\": " + json(prompt(first.screen)) +
+		steps = "{\"line\": " + json(input) + ", \"prompt\": " + json(prompt(plan.steps.front().screen)) +
 			", \"paste\": true},";
-		screen = first.screen + input + plan.out.substr(first.written);
 	} else {
 		for (const auto &step : plan.steps)
 			steps += "{\"line\": " + json(step.line) + ", \"prompt\": " + json(prompt(step.screen)) +
@@ -169,7 +168,7 @@ void Browsers::expect(const Program &p, const Case &c, const std::string &feed) 
 
 	const Shown page = drive(feed, "index.html?program=" + std::string(p.name), steps);
 	ASSERT_EQ(page.failure, "");
-	EXPECT_EQ(page.screen, rendered(screen));
+	EXPECT_EQ(page.screen, rendered(plan.screen));
 	EXPECT_EQ(page.status, std::string(p.name) + " ended: exit status " + std::to_string(c.exit_code) + ".");
 	std::string red;
 	for (const char ch : err)
