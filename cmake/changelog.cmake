@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # What the build takes from packaging/changelog, whose latest entry is the
-# release: CHANGELOG_VERSION, its version, and RELEASE_TIME, the one time
+# release: CHANGELOG_VERSION, its version; CHANGELOG_MAINTAINER, who signs
+# it, as "Name <address>"; and RELEASE_TIME, the one time
 # that every artifact carries, in seconds since 1970-01-01 00:00:00 UTC.
 # The release time is SOURCE_DATE_EPOCH when the environment sets it, and
 # otherwise the time of the latest entry, as dpkg-parsechangelog -STimestamp
@@ -15,6 +16,13 @@ if(NOT latest MATCHES "^console-dialogues \\(([0-9]+\\.[0-9]+\\.[0-9]+)\\) ")
 endif()
 set(CHANGELOG_VERSION ${CMAKE_MATCH_1})
 
+# The trailer line of the latest entry: " -- Name <address>  Wed, 16 Dec 2026 18:00:00 +0000".
+file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT trailer MATCHES "^ -- ([^<]+ <[^>]+>)  ")
+  message(FATAL_ERROR "packaging/changelog: no \"Name <address>\" in the latest entry's trailer line")
+endif()
+set(CHANGELOG_MAINTAINER ${CMAKE_MATCH_1})
+
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(RELEASE_TIME $ENV{SOURCE_DATE_EPOCH})
   if(NOT RELEASE_TIME MATCHES "^[0-9]+$")
@@ -23,8 +31,6 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
   return()
 endif()
 
-# The trailer line of the latest entry: " -- Name <address>  Wed, 16 Dec 2026 18:00:00 +0000".
-file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 if(NOT trailer MATCHES "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])$")
   message(FATAL_ERROR "packaging/changelog: no date in the latest entry's trailer line")

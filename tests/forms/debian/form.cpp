@@ -7,18 +7,12 @@
 
 #include <stdexcept>
 
-namespace {
+namespace debian {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-proc::Outcome run_tool(const std::string &program, std::vector<std::string> args)
-{
-	proc::Options options;
-	options.args = std::move(args);
-	options.deadline = 300s;
-	return proc::run(program, "", options);
-}
+namespace {
 
 class Debian : public NativeForm {
 public:
@@ -37,17 +31,17 @@ public:
 				   (folder() / "cpack").string()});
 		if (o.exit_code != 0)
 			throw std::runtime_error("cpack failed:\n" + o.out + o.err);
-		o = run_tool(tool("dpkg-deb").path, {"-x", package().string(), unpacked().string()});
+		o = run_tool(tool("dpkg-deb").path, {"-x", deb_file().string(), unpacked_root().string()});
 		if (o.exit_code != 0)
 			throw std::runtime_error("dpkg-deb -x failed:\n" + o.err);
 		return "";
 	}
-	std::string path(const Program &p) const override { return (unpacked() / "usr/bin" / p.name).string(); }
+	std::string path(const Program &p) const override { return (unpacked_root() / "usr/bin" / p.name).string(); }
 };
 
 } // namespace
 
-fs::path package()
+fs::path deb_file()
 {
 	const fs::path folder = this_form().folder() / "cpack/deb";
 	if (fs::is_directory(folder))
@@ -57,10 +51,20 @@ fs::path package()
 	return folder / "(no .deb)";
 }
 
-fs::path unpacked() { return this_form().folder() / "root"; }
+fs::path unpacked_root() { return this_form().folder() / "root"; }
+
+proc::Outcome run_tool(const std::string &program, std::vector<std::string> args, std::chrono::milliseconds deadline)
+{
+	proc::Options options;
+	options.args = std::move(args);
+	options.deadline = deadline;
+	return proc::run(program, "", options);
+}
+
+} // namespace debian
 
 const Form &this_form()
 {
-	static const Debian form;
+	static const debian::Debian form;
 	return form;
 }

@@ -16,35 +16,34 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-proc::Outcome run_tool(const std::string &program, std::vector<std::string> args,
-		       std::chrono::milliseconds deadline = 300s)
-{
-	proc::Options options;
-	options.args = std::move(args);
-	options.deadline = deadline;
-	return proc::run(program, "", options);
-}
+using debian::deb_file;
+using debian::run_tool;
+using debian::unpacked_root;
 
 TEST(Package, HoldsEverything)
 {
 	NEEDS(this_form().missing(""));
-	const auto o = run_tool(tool("dpkg-deb").path, {"-f", package().string(), "Package", "Version", "Maintainer",
+	const auto changelog = unpacked_root() / "usr/share/doc" / build::project_name / "changelog.gz";
+	const auto o = run_tool(tool("dpkg-deb").path, {"-f", deb_file().string(), "Package", "Version", "Maintainer",
 							"Depends", "Description"});
 	EXPECT_EQ(o.exit_code, 0);
 	EXPECT_NE(o.out.find("Package: " + std::string(build::project_name) + "\n"), std::string::npos) << o.out;
 	EXPECT_NE(o.out.find("Version: " + std::string(build::version) + "\n"), std::string::npos) << o.out;
-	EXPECT_NE(o.out.find("Maintainer: "), std::string::npos) << o.out;
+	// The maintainer is the one who signs the project's changelog.
+	const auto signer = run_tool("sh", {"-c", "gzip -dc \"$0\" | sed -n 's/^ -- \\(.*>\\)  .*/\\1/p' | head -n 1",
+					    changelog.string()});
+	EXPECT_NE(signer.out, "");
+	EXPECT_NE(o.out.find("Maintainer: " + signer.out), std::string::npos) << o.out;
 	if (!build::static_programs) { // then the package follows the system's C++ runtime: GCC's or LLVM's
 		EXPECT_TRUE(o.out.find("libstdc++6") != std::string::npos || o.out.find("libc++1") != std::string::npos)
 			<< o.out;
 	}
 	// The package's changelog is the project's, whose latest entry is the
 	// version that was built.
-	const auto changelog = unpacked() / "usr/share/doc" / build::project_name / "changelog.gz";
 	const auto latest = run_tool("sh", {"-c", "gzip -dc \"$0\" | head -n 1", changelog.string()});
 	EXPECT_EQ(latest.out.rfind(std::string(build::project_name) + " (" + build::version + ") ", 0), 0u)
 		<< latest.out;
-	expect_complete_tree(unpacked() / "usr");
+	expect_complete_tree(unpacked_root() / "usr");
 }
 
 // The description lists every program on a line of its own, each indented
@@ -52,7 +51,7 @@ TEST(Package, HoldsEverything)
 TEST(Package, DescriptionListsEveryProgramAlike)
 {
 	NEEDS(this_form().missing(""));
-	const auto o = run_tool(tool("dpkg-deb").path, {"-f", package().string(), "Description"});
+	const auto o = run_tool(tool("dpkg-deb").path, {"-f", deb_file().string(), "Description"});
 	ASSERT_EQ(o.exit_code, 0) << o.err;
 	std::istringstream lines(o.out);
 	std::vector<std::string> listed;
@@ -80,17 +79,17 @@ TEST(Package, IsARelease)
 		release = std::stoll(stamp.out);
 		EXPECT_EQ(release, build::release_time);
 	}
-	for (const auto &e : fs::recursive_directory_iterator(unpacked())) {
+	for (const auto &e : fs::recursive_directory_iterator(unpacked_root())) {
 		struct stat st {};
 		ASSERT_EQ(lstat(e.path().c_str(), &st), 0) << e.path();
 		EXPECT_EQ(st.st_mtime, release) << e.path();
 	}
-	const auto folder = package().parent_path();
+	const auto folder = deb_file().parent_path();
 	const std::string tarball = std::string(build::project_name) + "-" + build::version + ".tar.gz";
 	EXPECT_TRUE(fs::exists(folder / tarball));
 	const auto o = run_tool("sh", {"-c", "cd \"$0\" && sha256sum --check --strict *.sha256", folder.string()});
 	EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
-	EXPECT_EQ(o.out, tarball + ": OK\n" + package().filename().string() + ": OK\n");
+	EXPECT_EQ(o.out, tarball + ": OK\n" + deb_file().filename().string() + ": OK\n");
 }
 
 // Unpacked on a clock behind the release time, the source tarball's files
@@ -128,7 +127,7 @@ TEST(Package, PassesLintian)
 	// Every tag counts, down to the pedantic and experimental ones.
 	const auto o =
 		run_tool(tool("lintian").path, {"--pedantic", "--display-info", "--display-experimental", "--fail-on",
-						"error,warning,info,pedantic,experimental", package().string()});
+						"error,warning,info,pedantic,experimental", deb_file().string()});
 	EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
 	EXPECT_EQ(o.out, "");
 }
@@ -140,7 +139,7 @@ TEST(Package, ProgramsPassHardeningCheck)
 	// program is linked with carry no IBT or SHSTK note.
 	std::vector<std::string> args = {"--nocfprotection"};
 	for (const auto &p : all_programs)
-		args.push_back((unpacked() / "usr/bin" / p.name).string());
+		args.push_back((unpacked_root() / "usr/bin" / p.name).string());
 	const auto o = run_tool(tool("hardening-check").path, args);
 	EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
 }
@@ -151,7 +150,7 @@ TEST(Package, SourceTarballBuilds)
 {
 	NEEDS(this_form().missing(""));
 	const fs::path tarball =
-		package().parent_path() / (std::string(build::project_name) + "-" + build::version + ".tar.gz");
+		deb_file().parent_path() / (std::string(build::project_name) + "-" + build::version + ".tar.gz");
 	const fs::path scratch = this_form().folder() / "distcheck";
 	fs::remove_all(scratch);
 	fs::create_directories(scratch);
