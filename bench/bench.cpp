@@ -16,6 +16,8 @@
 // the first prompt and per answer (web.mjs).
 #include "process.hpp"
 #include "programs.hpp"
+#include "tools.hpp"
+#include "web_build.hpp"
 
 #include <algorithm>
 #include <csignal>
@@ -179,25 +181,24 @@ Scaled scale_run(const std::string &input)
 // measured, goes to `missed`.
 void web(const fs::path &dir, std::vector<std::string> &missed)
 {
-	const fs::path zip = fs::path(build::web_build_dir) / "zip" / (std::string(build::web_package) + ".zip");
-	const fs::path modules = fs::path(build::web_build_dir) / "packaging/web/npm-tests/node_modules";
-	proc::Options options;
-	options.args = {"-E", "tar", "xf", zip.string()};
-	options.directory = dir.string();
-	if (access(zip.c_str(), R_OK) != 0 || proc::run(build::cmake, "", options).exit_code != 0) {
-		missed.push_back("the web page is not measured: " + zip.string() +
-				 " is not built (cmake --workflow --preset web)");
+	if (const std::string why = web_build::zip().missing(); !why.empty()) {
+		missed.push_back("the web page is not measured: " + why);
 		return;
 	}
+	if (!*tool("chromium").path || !*tool("node").path) {
+		missed.push_back("the web page is not measured: it needs node and chromium");
+		return;
+	}
+	const fs::path page = web_build::zip().unpack(dir / "web", web_build::program_file);
 	constexpr const Program &calculator = program("calc_ladder");
-	options = {};
-	options.args = {(fs::path(build::source_dir) / "bench/web.mjs").string(), modules.string(),
-			(dir / build::web_package).string(), "/usr/bin/chromium", calculator.name};
+	proc::Options options;
+	options.args = {(fs::path(build::source_dir) / "bench/web.mjs").string(), web_build::test_modules().string(),
+			page.string(), tool("chromium").path, calculator.name};
 	std::istringstream answers(calculator.input);
 	for (std::string answer; answers >> answer;)
 		options.args.push_back(answer);
 	options.deadline = 300s;
-	const auto o = proc::run("node", "", options);
+	const auto o = proc::run(tool("node").path, "", options);
 	const auto budget = o.out.rfind("budget ");
 	if (o.exit_code != 0 || budget == std::string::npos) {
 		missed.push_back("the web page is not measured: node or Chromium failed\n" + o.err);

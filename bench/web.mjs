@@ -11,38 +11,20 @@
 // gzip -9 compresses it, the whole folder's, and the median times from the
 // start of the visit to the first prompt and from each Enter to the next
 // prompt; its last line is "budget VISIT FOLDER", the two sums in bytes.
-import { readdirSync, readFileSync, statSync } from "node:fs";
-import { createServer } from "node:http";
-import { createRequire } from "node:module";
-import { extname, join } from "node:path";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import { gzipSync } from "node:zlib";
+import { launch, serve } from "../tests/support/browsers.mjs";
 
 const [modules, folder, chromium, program, ...answers] = process.argv.slice(2);
-const puppeteer = createRequire(join(modules, "/"))("puppeteer-core");
 const visits = 11;
 
 const gzipped = (file) => gzipSync(readFileSync(file), { level: 9 }).length;
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const kib = (bytes) => (bytes / 1024).toFixed(1).padStart(7);
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
-const server = createServer((request, response) => {
-	const path = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
-	const file = join(folder, path);
-	if (!file.startsWith(folder) || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
-		response.writeHead(404).end();
-		return;
-	}
-	response.writeHead(200, { "Content-Type": types[extname(file)] ?? "text/plain" }).end(readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const base = `http://127.0.0.1:${server.address().port}/`;
-
-const browser = await puppeteer.launch({
-	executablePath: chromium,
-	headless: true,
-	args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
-});
+const { url: base, close } = await serve(folder);
+const browser = await launch(modules, "chrome", chromium);
 const fetched = new Set();
 const first = [], answered = [];
 for (let visit = 0; visit < visits; visit++) {
@@ -74,7 +56,7 @@ for (let visit = 0; visit < visits; visit++) {
 	await context.close();
 }
 await browser.close();
-server.close();
+close();
 
 let visit = 0;
 console.log(`a visit of index.html?program=${program}, each file as gzip -9 compresses it`);

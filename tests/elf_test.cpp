@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string tool(const std::string &program, std::vector<std::string> args)
+std::string output_of(const std::string &program, std::vector<std::string> args)
 {
 	proc::Options options;
 	options.args = std::move(args);
@@ -38,9 +38,9 @@ TEST_P(Elf, IsHardened)
 {
 	NEEDS(not_elf);
 	const std::string path = GetParam().path;
-	EXPECT_TRUE(has(tool("readelf", {"-h", "-W", path}), "DYN (Position-Independent Executable file)"));
-	EXPECT_TRUE(has(tool("readelf", {"-l", "-W", path}), "GNU_RELRO"));
-	const auto dynamic = tool("readelf", {"-d", "-W", path});
+	EXPECT_TRUE(has(output_of("readelf", {"-h", "-W", path}), "DYN (Position-Independent Executable file)"));
+	EXPECT_TRUE(has(output_of("readelf", {"-l", "-W", path}), "GNU_RELRO"));
+	const auto dynamic = output_of("readelf", {"-d", "-W", path});
 	EXPECT_TRUE(has(dynamic, "(FLAGS)") && has(dynamic, "BIND_NOW")) << dynamic;
 	EXPECT_TRUE(has(dynamic, "(FLAGS_1)") && has(dynamic, " PIE")) << dynamic;
 }
@@ -52,7 +52,7 @@ TEST(StackProtector, GuardsArraysOnTheStack)
 {
 	NEEDS(not_elf);
 	// grade_report's main holds its three word fields on the stack.
-	const auto main = tool("objdump", {"-d", "--disassemble=main", program("grade_report").path});
+	const auto main = output_of("objdump", {"-d", "--disassemble=main", program("grade_report").path});
 	EXPECT_TRUE(has(main, "<main>:")) << main;
 	EXPECT_TRUE(has(main, "__stack_chk_fail")) << main;
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The manual pages as man shows them: rendered without warnings, and every
 // quoted text kept whole.
+#include "justified.hpp"
 #include "process.hpp"
 #include "programs.hpp"
-#include "transcripts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(ManualPages, KeepQuotedTextsWhole)
 			const auto o = groff({"-t", "-man", "-Tascii", "-P-c", "-P-b", "-P-u", width, page});
 			ASSERT_EQ(o.exit_code, 0) << o.err;
 			EXPECT_NE(o.out.find('"'), std::string::npos) << "no quoted text";
-			EXPECT_EQ(transcripts::stretched_quotes(o.out), std::vector<std::string>{});
+			EXPECT_EQ(stretched_quotes(o.out), std::vector<std::string>{});
 		}
 }
 

@@ -3,9 +3,11 @@
 // replayed on a terminal: each answer is typed when the program waits for
 // it, and the screen must then show, byte for byte, what the document shows;
 // and the downloads that the documents name.
+#include "files.hpp"
 #include "process.hpp"
 #include "programs.hpp"
-#include "transcripts.hpp"
+#include "replay.hpp"
+#include "sessions.hpp"
 
 #include <cctype>
 #include <filesystem>
@@ -17,7 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using transcripts::read_file;
 
 // The contents of README.md's code blocks fenced as "```console".
 std::vector<std::string> console_blocks(const std::string &markdown)
@@ -68,26 +69,15 @@ std::string examples_of(const fs::path &page)
 	return text;
 }
 
-// The program that a command names, by the last part of its path.
-const Program *program_of(const std::string &command)
-{
-	const std::string name = fs::path(command).filename().string();
-	for (const auto &p : all_programs)
-		if (name == p.name)
-			return &p;
-	return nullptr;
-}
-
 // Replays every run of `session`, and notes which programs it showed.
 void expect_replayed(const std::string &session, std::set<std::string> &shown, bool blanks_at_line_end = true)
 {
-	for (const auto &run : transcripts::shell_runs(session)) {
+	for (const auto &run : sessions::shell_runs(session)) {
 		SCOPED_TRACE("$ " + run.command);
-		const Program *program = program_of(run.command);
+		const Program *program = program_run_by(run.command);
 		ASSERT_NE(program, nullptr) << "not one of the programs";
-		const auto screen = proc::replay(program->path, run.transcript, blanks_at_line_end);
+		const auto screen = replay::replay(program->path, run.transcript, blanks_at_line_end);
 		EXPECT_EQ(screen.text, run.transcript);
-		EXPECT_FALSE(screen.timed_out);
 		EXPECT_EQ(screen.exit_code, 0); // every session shown ends normally
 		shown.insert(program->name);
 	}
@@ -146,7 +136,7 @@ TEST(Documents, NameTheVersionThatIsBuilt)
 // The parsers themselves, on sessions with every kind of run end.
 TEST(Sessions, SplitsSessionsIntoTheirRuns)
 {
-	const auto runs = transcripts::shell_runs("$ a\nout\n$ b x\nno line end$ c\n\nlast$\n");
+	const auto runs = sessions::shell_runs("$ a\nout\n$ b x\nno line end$ c\n\nlast$\n");
 	ASSERT_EQ(runs.size(), 3u);
 	EXPECT_EQ(runs[0].command, "a");
 	EXPECT_EQ(runs[0].transcript, "out\n");
@@ -155,7 +145,7 @@ TEST(Sessions, SplitsSessionsIntoTheirRuns)
 	EXPECT_EQ(runs[2].command, "c");
 	EXPECT_EQ(runs[2].transcript, "\nlast");
 
-	const auto cmd = transcripts::cmd_sessions(
+	const auto cmd = sessions::cmd_sessions(
 		"text\n    C:\\x>a.exe\n    out\n\n    C:\\x>b.exe\n\n    no end\n    C:\\x>\ntext\n", "C:\\x>");
 	ASSERT_EQ(cmd.size(), 1u);
 	ASSERT_EQ(cmd[0].size(), 2u);

@@ -116,6 +116,7 @@ const std::vector<Case> cases = {
 	{"end after a number beyond the range", "99999999999", bad_num1 + "\nEnter num1 : ", ended, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(calc, Dialogue, testing::ValuesIn(runs({"calc_ladder", "calc_switch"}, cases)), run_name);
+INSTANTIATE_TEST_SUITE_P(calc, Dialogue, testing::ValuesIn(form_cases({"calc_ladder", "calc_switch"}, cases)),
+			 form_case_name);
 
 } // namespace

@@ -5,22 +5,22 @@
 
 #include <cctype>
 
-void PrintTo(const Run &r, std::ostream *os) { *os << r.program->name << ' ' << r.c.name << ' ' << r.feed; }
+void PrintTo(const FormCase &r, std::ostream *os) { *os << r.program->name << ' ' << r.c.name << ' ' << r.variant; }
 
-std::vector<Run> runs(std::initializer_list<std::string_view> programs, const std::vector<Case> &cases)
+std::vector<FormCase> form_cases(std::initializer_list<std::string_view> programs, const std::vector<Case> &cases)
 {
-	std::vector<Run> all;
+	std::vector<FormCase> all;
 	for (const auto name : programs)
 		for (const auto &c : cases)
-			for (const auto &feed : this_form().feeds())
-				all.push_back({&program(name), c, feed});
+			for (const auto &variant : this_form().variants())
+				all.push_back({&program(name), c, variant});
 	return all;
 }
 
-std::string run_name(const testing::TestParamInfo<Run> &info)
+std::string form_case_name(const testing::TestParamInfo<FormCase> &info)
 {
-	const Run &r = info.param;
-	std::string name = std::string(r.program->name) + "_" + r.c.name + (r.feed.empty() ? "" : "_" + r.feed);
+	const FormCase &r = info.param;
+	std::string name = std::string(r.program->name) + "_" + r.c.name + (r.variant.empty() ? "" : "_" + r.variant);
 	for (char &c : name)
 		if (!std::isalnum(static_cast<unsigned char>(c)))
 			c = '_';
@@ -29,7 +29,7 @@ std::string run_name(const testing::TestParamInfo<Run> &info)
 
 TEST_P(Dialogue, WritesExactly)
 {
-	const auto &[program, c, feed] = GetParam();
-	NEEDS(this_form().missing(feed));
-	this_form().expect(*program, c, feed);
+	const auto &[program, c, variant] = GetParam();
+	NEEDS(this_form().missing(variant));
+	this_form().expect(*program, c, variant);
 }

@@ -11,17 +11,18 @@
 #include <string_view>
 #include <vector>
 
-// One case of one program in this test program's form, fed one way.
-struct Run {
+// One case of one program in this test program's form, in one variant.
+struct FormCase {
 	const Program *program;
 	Case c;
-	std::string feed;
+	std::string variant;
 };
-void PrintTo(const Run &r, std::ostream *os);
+void PrintTo(const FormCase &r, std::ostream *os);
 
-// Every case for each of `programs`, fed in each way of this form.
-std::vector<Run> runs(std::initializer_list<std::string_view> programs, const std::vector<Case> &cases);
-// A run's name: the program's, the case's and the feed's, with _ for blanks.
-std::string run_name(const testing::TestParamInfo<Run> &info);
+// Every case for each of `programs`, in each variant of this form.
+std::vector<FormCase> form_cases(std::initializer_list<std::string_view> programs, const std::vector<Case> &cases);
+// A test's name: the program's, the case's and the variant's, with _ for
+// blanks.
+std::string form_case_name(const testing::TestParamInfo<FormCase> &info);
 
-class Dialogue : public testing::TestWithParam<Run> {};
+class Dialogue : public testing::TestWithParam<FormCase> {};

@@ -72,6 +72,6 @@ const std::vector<Case> cases = {
 	{"ends before the point", "a b c\n", prompts, ended, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(grade, Dialogue, testing::ValuesIn(runs({"grade_report"}, cases)), run_name);
+INSTANTIATE_TEST_SUITE_P(grade, Dialogue, testing::ValuesIn(form_cases({"grade_report"}, cases)), form_case_name);
 
 } // namespace

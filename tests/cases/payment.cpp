@@ -9,6 +9,6 @@ const std::vector<Case> cases = {
 	{"ends without reading its input", "400 300\n", "Use Credit Card", "", 0, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(payment, Dialogue, testing::ValuesIn(runs({"pay_advice"}, cases)), run_name);
+INSTANTIATE_TEST_SUITE_P(payment, Dialogue, testing::ValuesIn(form_cases({"pay_advice"}, cases)), form_case_name);
 
 } // namespace

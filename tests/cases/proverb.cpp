@@ -60,6 +60,6 @@ const std::vector<Case> cases = {
 	{"only white space", " \n\t\n", prompt, "input ended before a number was given\n", 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(proverb, Dialogue, testing::ValuesIn(runs({"proverb_reply"}, cases)), run_name);
+INSTANTIATE_TEST_SUITE_P(proverb, Dialogue, testing::ValuesIn(form_cases({"proverb_reply"}, cases)), form_case_name);
 
 } // namespace

@@ -41,9 +41,9 @@ std::vector<const Program *> programs(bool streams, bool readers_only = false)
 }
 
 // A file of this test's own, gone when the test ends.
-struct Scratch {
+struct ScratchFile {
 	fs::path path = fs::temp_directory_path() / ("shared-test-" + std::to_string(getpid()));
-	~Scratch() { fs::remove(path); }
+	~ScratchFile() { fs::remove(path); }
 };
 
 class Arguments : public testing::TestWithParam<const Program *> {};
@@ -51,12 +51,12 @@ class Arguments : public testing::TestWithParam<const Program *> {};
 TEST_P(Arguments, ChangeNothing)
 {
 	const Form &form = this_form();
-	NEEDS(form.missing(form.feeds().front()));
+	NEEDS(form.missing(form.variants().front()));
 	const Program &p = *GetParam();
-	const auto plain = form.run(p, p.input, {}, form.feeds().front());
+	const auto plain = form.run_program(p, p.input, {}, form.variants().front());
 	proc::Options options;
 	options.args = {"6", "--help", "*", "-v", "", "Zed Zulu"};
-	const auto o = form.run(p, p.input, options, form.feeds().front());
+	const auto o = form.run_program(p, p.input, options, form.variants().front());
 	EXPECT_EQ(plain.exit_code, 0) << plain.err;
 	EXPECT_EQ(o.out, plain.out);
 	EXPECT_EQ(o.err, plain.err);
@@ -79,11 +79,11 @@ class UnreadableInput : public testing::TestWithParam<std::tuple<const Program *
 TEST_P(UnreadableInput, FailsWithTheReason)
 {
 	const Form &form = this_form();
-	NEEDS(form.missing(form.feeds().front()));
+	NEEDS(form.missing(form.variants().front()));
 	const auto &[p, source] = GetParam();
 	proc::Options options;
 	options.input = source.input;
-	const auto o = form.run(*p, "", options, form.feeds().front());
+	const auto o = form.run_program(*p, "", options, form.variants().front());
 	EXPECT_EQ(o.out, form.shown(p->first_prompt));
 	EXPECT_EQ(o.err, form.shown(std::string(p->name) + ": read error: " + source.reason + "\n"));
 	EXPECT_EQ(o.exit_code, 1);
@@ -121,9 +121,9 @@ TEST_P(UnwritableOutput, FailsWithTheReason)
 	const Form &form = this_form();
 	const auto &[p, sink, feed] = GetParam();
 	const bool full = sink.output.path == "/dev/full";
-	NEEDS(form.missing(form.feeds().front()),
+	NEEDS(form.missing(form.variants().front()),
 	      full && access("/dev/full", W_OK) != 0 ? "no /dev/full: a device that is always full is Linux's" : "");
-	const Scratch scratch;
+	const ScratchFile scratch;
 	proc::Options options;
 	options.output = sink.output;
 	if (options.output.kind == proc::Stream::Kind::File && options.output.path.empty())
@@ -131,7 +131,7 @@ TEST_P(UnwritableOutput, FailsWithTheReason)
 	options.file_size_limit = sink.file_size_limit;
 	options.hold_stdin_open = feed == Feed::HeldOpen;
 	options.deadline = 10s;
-	const auto o = form.run(*p, feed == Feed::Answers ? p->input : "", options, form.feeds().front());
+	const auto o = form.run_program(*p, feed == Feed::Answers ? p->input : "", options, form.variants().front());
 	EXPECT_EQ(o.err, form.shown(std::string(p->name) + ": write error: " + sink.reason + "\n"));
 	EXPECT_EQ(o.exit_code, 1);
 	EXPECT_FALSE(o.timed_out);
@@ -160,16 +160,16 @@ class LastWrite : public testing::TestWithParam<std::tuple<const Program *, bool
 TEST_P(LastWrite, IsCheckedToo)
 {
 	const Form &form = this_form();
-	NEEDS(form.missing(form.feeds().front()));
+	NEEDS(form.missing(form.variants().front()));
 	const auto &[p, room_for_all] = GetParam();
-	const std::string all = form.run(*p, p->input, {}, form.feeds().front()).out;
+	const std::string all = form.run_program(*p, p->input, {}, form.variants().front()).out;
 	ASSERT_GT(all.size(), 3u);
 	const std::size_t room = room_for_all ? all.size() : all.size() - 3;
-	const Scratch scratch;
+	const ScratchFile scratch;
 	proc::Options options;
 	options.output = proc::file(scratch.path);
 	options.file_size_limit = static_cast<long long>(room);
-	const auto o = form.run(*p, p->input, options, form.feeds().front());
+	const auto o = form.run_program(*p, p->input, options, form.variants().front());
 	std::ostringstream written;
 	written << std::ifstream(scratch.path, std::ios::binary).rdbuf();
 	EXPECT_EQ(written.str(), all.substr(0, room));

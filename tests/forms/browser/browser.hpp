@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,24 +13,24 @@ namespace browser {
 // The page's folder, unpacked from the web build's zip.
 std::filesystem::path page();
 
-// What the page showed at the end of a run: the terminal's text from its
-// first line to the cursor's (server.mjs says how cells are read), the text
-// of its red cells, the page's state and status line, the text of its main
-// part, the ID of the element that has the focus, and what a screen reader
-// reads of the terminal; what it logged as
-// errors and asked for outside its folder; and what went wrong in driving
-// it, if anything did.
+// What the page showed at the end of a run, as server.mjs answers it.
 struct Shown {
-	std::string screen, red, state, status, text, focused, accessible, errors, outside, failure;
+	std::string screen;			  // the terminal's text, from its first line to the cursor's
+	std::string red;			  // the text of its red cells: standard error
+	std::string state;			  // what the page says it is doing
+	std::string status;			  // its status line
+	std::string text;			  // the text of its main part
+	std::string focused;			  // the ID of the element that has the focus
+	std::string accessible;			  // what a screen reader reads of the terminal
+	std::string inline_script;		  // "ran" if a script written into the page ran
+	std::vector<std::string> errors, outside; // what it logged as errors, and asked for elsewhere
+	std::string failure;			  // what went wrong in driving it, if anything did
 };
 
 // Opens `query` (for instance "index.html?program=calc_ladder") in
-// `browser` ("chromium" or "firefox") and takes `steps`, a JSON array of the
-// steps that server.mjs's run() takes.
-Shown drive(const std::string &browser, const std::string &query, const std::string &steps);
-
-// `text` as a JSON string.
-std::string json(std::string_view text);
+// `browser` ("chromium" or "firefox") and takes `steps`, the steps that
+// server.mjs's run() takes.
+Shown drive(const std::string &browser, const std::string &query, const nlohmann::json &steps);
 
 // `text`, written to a terminal from its first column, as the browser form
 // reads what the terminal shows: a tab moves on to the next multiple of

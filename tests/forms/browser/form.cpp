@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The programs in the web page, in headless browsers, Chromium and Firefox,
-// as a person uses them: each case's input typed at the page's terminal key
-// by key, each line once the page waits for it with its prompt shown, and
-// the terminal's text compared with what a Linux terminal shows of the same
-// typing: the prompts, the echoed answers, the replies and standard error
-// (in red), and then the exit status that the page shows. The page is the
-// web build's zip, unpacked; a server (server.mjs) serves it on 127.0.0.1
-// and drives the browsers, started once for all the cases.
+// The programs in the web page, in headless Chromium and Firefox, used as
+// a person uses them. Each case's input is typed at the page's terminal,
+// key by key, each line once the page waits for it with its prompt shown.
+// The terminal must then show what a Linux terminal shows of the same
+// typing, standard error in red. Then the page must show the exit status.
+// The page is the web build's zip, unpacked. A server (server.mjs) serves
+// it on 127.0.0.1 and drives the browsers, started once for all the cases.
 #include "form.hpp"
 #include "browser.hpp"
+#include "files.hpp"
 #include "needs.hpp"
-#include "transcripts.hpp"
 #include "typing.hpp"
-#include "zip.hpp"
+#include "web_build.hpp"
 
 #include <csignal>
 #include <stdexcept>
@@ -26,16 +25,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const Zip &zip()
-{
-	static const Zip zip(fs::path(build::web_build_dir) / "zip" / (std::string(build::web_package) + ".zip"), "web",
-			     fs::path(build::source_dir) / "packaging/web");
-	return zip;
-}
-
-// puppeteer-core, which the web build installs for the tests, apart from
-// the page's packages.
-const fs::path modules = fs::path(build::web_build_dir) / "packaging/web/npm-tests/node_modules";
+using web_build::zip;
+const fs::path modules = web_build::test_modules();
 const fs::path scripts = fs::path(build::source_dir) / "tests/forms/browser";
 
 // The browsers: as the tests name them, as puppeteer does, and the tool.
@@ -54,34 +45,24 @@ const Browser &browser_named(const std::string &name)
 
 fs::path state() { return this_form().folder() / "server.json"; }
 
-// A field of the server's state, a flat JSON object of its own making.
-std::string field(const std::string &name)
-{
-	const std::string text = transcripts::read_file(state());
-	const std::size_t at = text.find("\"" + name + "\":");
-	if (at == std::string::npos)
-		throw std::runtime_error("no " + name + " in " + state().string() + ": " + text);
-	const std::size_t start = text.find_first_not_of('"', at + name.size() + 3);
-	return text.substr(start, text.find_first_of("\",}", start) - start);
-}
+// The server's state: its address ("url") and process ID ("pid").
+nlohmann::json server_state() { return nlohmann::json::parse(read_file(state())); }
 
 class Browsers : public Form {
 public:
 	std::string name() const override { return "browser"; }
-	std::vector<std::string> feeds() const override { return {"chromium", "firefox"}; }
-	std::string missing(const std::string &feed) const override
+	std::vector<std::string> variants() const override { return {"chromium", "firefox"}; }
+	std::string missing(const std::string &variant) const override
 	{
 		return needs::joined({zip().missing(), needs::missing(tool("node")),
-				      feed.empty() ? "" : needs::missing(tool(browser_named(feed).tool))});
+				      variant.empty() ? "" : needs::missing(tool(browser_named(variant).tool))});
 	}
 	std::string prepare() const override
 	{
 		if (auto why = missing(""); !why.empty())
 			return why;
 		clean();
-		const fs::path unpacked = zip().unpack(folder() / "page", [](const Program &p) {
-			return "programs/" + std::string(p.name) + ".wasm";
-		});
+		const fs::path unpacked = zip().unpack(folder() / "page", web_build::program_file);
 		if (!fs::exists(modules / "puppeteer-core"))
 			throw std::runtime_error("puppeteer-core is not in " + modules.string() +
 						 ": run `cmake --workflow --preset web`");
@@ -113,7 +94,7 @@ public:
 			if (kill(pid, 0) != 0 || std::chrono::steady_clock::now() > until) {
 				kill(pid, SIGTERM);
 				throw std::runtime_error("the browsers' server did not start " + started + ":\n" +
-							 transcripts::read_file(folder() / "server.log"));
+							 read_file(folder() / "server.log"));
 			}
 			std::this_thread::sleep_for(50ms);
 		}
@@ -122,28 +103,29 @@ public:
 	void clean() const override
 	{
 		if (fs::exists(state())) {
-			const auto pid = static_cast<pid_t>(std::stol(field("pid")));
+			const auto pid = server_state().at("pid").get<pid_t>();
 			kill(pid, SIGTERM);
 			for (int i = 0; i < 600 && kill(pid, 0) == 0; i++)
 				std::this_thread::sleep_for(50ms);
 		}
 		Form::clean();
 	}
-	proc::Outcome run(const Program &, std::string_view, const proc::Options &, const std::string &) const override
+	proc::Outcome run_program(const Program &, std::string_view, const proc::Options &,
+				  const std::string &) const override
 	{
 		throw std::logic_error("the page runs its programs through its terminal alone");
 	}
 	bool takes_arguments() const override { return false; }
 	bool posix_streams() const override { return false; }
-	void expect(const Program &p, const Case &c, const std::string &feed) const override;
+	void expect(const Program &p, const Case &c, const std::string &variant) const override;
 };
 
-void Browsers::expect(const Program &p, const Case &c, const std::string &feed) const
+void Browsers::expect(const Program &p, const Case &c, const std::string &variant) const
 {
-	// Each line is typed where the program waits for it, the cursor's line
-	// then its prompt. Typing a long line key by key takes minutes: it is
-	// pasted. Many lines are pasted at the first prompt, all at once, typed
-	// ahead as a paste types them: only that first step is planned.
+	// Each line is typed where the program waits for it, after its prompt.
+	// A long line is pasted: typed key by key, it takes minutes. Many lines
+	// are pasted at the first prompt, all at once, so only that step is
+	// planned.
 	const std::vector<std::string> lines = typing::lines(c.input);
 	const bool many = lines.size() > 100;
 	const typing::Plan plan = typing::plan(p.path, c.input, many ? 1 : lines.size());
@@ -152,21 +134,21 @@ void Browsers::expect(const Program &p, const Case &c, const std::string &feed) 
 	ASSERT_EQ(plan.out, c.out + err);
 	ASSERT_EQ(plan.exit_code, c.exit_code);
 	const auto prompt = [](const std::string &screen) { return rendered(screen.substr(screen.rfind('\n') + 1)); };
-	std::string steps;
+	auto steps = nlohmann::json::array();
 	if (many && !plan.steps.empty()) {
 		std::string input;
 		for (const auto &line : lines)
 			input += line;
-		steps = "{\"line\": " + json(input) + ", \"prompt\": " + json(prompt(plan.steps.front().screen)) +
-			", \"paste\": true},";
+		steps.push_back({{"line", input}, {"prompt", prompt(plan.steps.front().screen)}, {"paste", true}});
 	} else {
 		for (const auto &step : plan.steps)
-			steps += "{\"line\": " + json(step.line) + ", \"prompt\": " + json(prompt(step.screen)) +
-				 (step.line.size() > 80 ? ", \"paste\": true" : "") + "},";
+			steps.push_back({{"line", step.line},
+					 {"prompt", prompt(step.screen)},
+					 {"paste", step.line.size() > 80}});
 	}
-	steps = "[" + steps + (c.input_held_open ? "{\"ended\": true}]" : "{\"end\": true}]");
+	steps.push_back({{c.input_held_open ? "ended" : "end", true}});
 
-	const Shown page = drive(feed, "index.html?program=" + std::string(p.name), steps);
+	const Shown page = drive(variant, "index.html?program=" + std::string(p.name), steps);
 	ASSERT_EQ(page.failure, "");
 	EXPECT_EQ(page.screen, rendered(plan.screen));
 	EXPECT_EQ(page.status, std::string(p.name) + " ended: exit status " + std::to_string(c.exit_code) + ".");
@@ -175,58 +157,29 @@ void Browsers::expect(const Program &p, const Case &c, const std::string &feed) 
 		if (ch != '\n')
 			red += ch;
 	EXPECT_EQ(page.red, red);
-	EXPECT_EQ(page.errors, "");
-	EXPECT_EQ(page.outside, "");
+	EXPECT_EQ(page.errors, std::vector<std::string>{});
+	EXPECT_EQ(page.outside, std::vector<std::string>{});
 }
 
 } // namespace
 
 fs::path page() { return this_form().folder() / "page" / build::web_package; }
 
-Shown drive(const std::string &browser, const std::string &query, const std::string &steps)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Shown, screen, red, state, status, text, focused, accessible,
+						inline_script, errors, outside, failure)
+
+Shown drive(const std::string &browser, const std::string &query, const nlohmann::json &steps)
 {
 	proc::Options options;
-	options.args = {(scripts / "ask.mjs").string(), field("url")};
+	options.args = {(scripts / "ask.mjs").string(), server_state().at("url").get<std::string>()};
 	options.deadline = 300s;
-	const std::string job = "{\"browser\": " + json(browser_named(browser).puppeteer) +
-				", \"query\": " + json(query) + ", \"steps\": " + steps + "}";
-	const auto o = proc::run(tool("node").path, job, options);
+	const nlohmann::json job = {{"browser", browser_named(browser).puppeteer}, {"query", query}, {"steps", steps}};
+	// A byte that is not UTF-8 goes as U+FFFD, as a browser would read it.
+	const auto o = proc::run(tool("node").path, job.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+				 options);
 	if (o.exit_code != 0)
 		throw std::runtime_error("the browsers' server did not answer: " + o.err);
-	const std::pair<const char *, std::string Shown::*> fields[] = {
-		{"screen", &Shown::screen},	    {"red", &Shown::red},	{"state", &Shown::state},
-		{"status", &Shown::status},	    {"text", &Shown::text},	{"focused", &Shown::focused},
-		{"accessible", &Shown::accessible}, {"errors", &Shown::errors}, {"outside", &Shown::outside},
-		{"failure", &Shown::failure}};
-	Shown shown;
-	for (std::size_t at = 0; at < o.out.size();) {
-		const std::size_t name_end = o.out.find('\0', at);
-		const std::size_t value_end = o.out.find('\0', name_end + 1);
-		if (name_end == std::string::npos || value_end == std::string::npos)
-			throw std::runtime_error("the browsers' server answered in no known form: " + o.out);
-		const std::string name = o.out.substr(at, name_end - at);
-		for (const auto &[label, member] : fields)
-			if (name == label)
-				shown.*member = o.out.substr(name_end + 1, value_end - name_end - 1);
-		at = value_end + 1;
-	}
-	return shown;
-}
-
-std::string json(std::string_view text)
-{
-	static const char hex[] = "0123456789abcdef";
-	std::string out = "\"";
-	for (const char c : text) {
-		const auto u = static_cast<unsigned char>(c);
-		if (c == '"' || c == '\\')
-			out += {'\\', c};
-		else if (u < 0x20)
-			out += std::string("\\u00") + hex[u >> 4] + hex[u & 15];
-		else
-			out += c;
-	}
-	return out + "\"";
+	return nlohmann::json::parse(o.out).get<Shown>();
 }
 
 std::string rendered(std::string_view text)

@@ -3,9 +3,9 @@
 // list of programs and ?program=, Ctrl-D, Backspace, Ctrl-C, Run again,
 // what a screen reader reads; and what the page allows itself to load.
 #include "browser.hpp"
+#include "files.hpp"
 #include "form.hpp"
 #include "needs.hpp"
-#include "transcripts.hpp"
 #include "typing.hpp"
 
 #include <gtest/gtest.h>
@@ -13,34 +13,34 @@
 namespace {
 
 using browser::drive;
-using browser::json;
 using browser::rendered;
+using nlohmann::json;
 
 // What `p`'s program writes given `input`: what a Linux terminal shows of it.
-std::string native(const Program &p, const std::string &input) { return typing::written(p.path, input).out; }
+std::string native(const Program &p, const std::string &input) { return typing::run_joined(p.path, input).out; }
 
 std::string query(const Program &p) { return "index.html?program=" + std::string(p.name); }
 
 class Page : public testing::TestWithParam<std::string> {};
 
-std::vector<std::string> browsers() { return this_form().feeds(); }
+std::vector<std::string> browsers() { return this_form().variants(); }
 
 // The page lists every program with what it does, each a link that opens it.
 TEST_P(Page, ListsEveryProgram)
 {
 	NEEDS(this_form().missing(GetParam()));
-	const auto shown = drive(GetParam(), "index.html", "[]");
+	const auto shown = drive(GetParam(), "index.html", json::array());
 	ASSERT_EQ(shown.failure, "");
 	for (const auto &p : all_programs)
 		EXPECT_NE(shown.text.find(std::string(p.name) + " " + p.description), std::string::npos) << shown.text;
-	EXPECT_EQ(shown.errors, "");
-	EXPECT_EQ(shown.outside, "");
+	EXPECT_EQ(shown.errors, std::vector<std::string>{});
+	EXPECT_EQ(shown.outside, std::vector<std::string>{});
 }
 
 TEST_P(Page, NamesAProgramItDoesNotHave)
 {
 	NEEDS(this_form().missing(GetParam()));
-	const auto shown = drive(GetParam(), "index.html?program=nosuch", "[]");
+	const auto shown = drive(GetParam(), "index.html?program=nosuch", json::array());
 	ASSERT_EQ(shown.failure, "");
 	EXPECT_NE(shown.text.find("There is no program named \"nosuch\" here."), std::string::npos) << shown.text;
 	EXPECT_NE(shown.text.find(all_programs[0].name), std::string::npos) << shown.text;
@@ -53,7 +53,7 @@ TEST_P(Page, OpensEachProgramByName)
 	NEEDS(this_form().missing(GetParam()));
 	for (const auto &p : all_programs) {
 		SCOPED_TRACE(p.name);
-		const auto shown = drive(GetParam(), query(p), R"([{"settled": true}])");
+		const auto shown = drive(GetParam(), query(p), json::parse(R"([{"settled": true}])"));
 		ASSERT_EQ(shown.failure, "");
 		if (p.reads_input()) {
 			EXPECT_EQ(shown.screen, rendered(p.first_prompt));
@@ -71,7 +71,8 @@ TEST_P(Page, CtrlDEndsTheInput)
 {
 	NEEDS(this_form().missing(GetParam()));
 	const Program &p = program("proverb_reply");
-	const auto shown = drive(GetParam(), query(p), R"([{"settled": true}, {"key": "Ctrl-D"}, {"ended": true}])");
+	const auto shown =
+		drive(GetParam(), query(p), json::parse(R"([{"settled": true}, {"key": "Ctrl-D"}, {"ended": true}])"));
 	ASSERT_EQ(shown.failure, "");
 	EXPECT_EQ(shown.screen, rendered(native(p, "")));
 	std::string err = proc::run(p.path, "").err;
@@ -86,9 +87,10 @@ TEST_P(Page, BackspaceEditsTheLine)
 {
 	NEEDS(this_form().missing(GetParam()));
 	const Program &p = program("proverb_reply");
-	const auto shown = drive(GetParam(), query(p),
-				 R"([{"settled": true}, {"key": "Backspace"}, {"type": "5"}, {"key": "Backspace"},)"
-				 R"( {"type": "9\n"}, {"ended": true}])");
+	const auto shown =
+		drive(GetParam(), query(p),
+		      json::parse(R"([{"settled": true}, {"key": "Backspace"}, {"type": "5"}, {"key": "Backspace"},)"
+				  R"( {"type": "9\n"}, {"ended": true}])"));
 	ASSERT_EQ(shown.failure, "");
 	EXPECT_EQ(shown.screen, rendered(std::string(p.first_prompt) + "9\n" +
 					 native(p, "9\n").substr(std::string(p.first_prompt).size())));
@@ -100,8 +102,9 @@ TEST_P(Page, CtrlCStopsTheProgram)
 {
 	NEEDS(this_form().missing(GetParam()));
 	const Program &p = program("calc_ladder");
-	const auto shown = drive(GetParam(), query(p),
-				 R"([{"settled": true}, {"type": "7"}, {"key": "Ctrl-C"}, {"ended": true}])");
+	const auto shown =
+		drive(GetParam(), query(p),
+		      json::parse(R"([{"settled": true}, {"type": "7"}, {"key": "Ctrl-C"}, {"ended": true}])"));
 	ASSERT_EQ(shown.failure, "");
 	EXPECT_EQ(shown.screen, rendered(std::string(p.first_prompt) + "7^C\n"));
 	EXPECT_EQ(shown.status, "calc_ladder ended: stopped by Ctrl-C.");
@@ -113,11 +116,12 @@ TEST_P(Page, RunAgainStartsAfresh)
 	NEEDS(this_form().missing(GetParam()));
 	const Program &p = program("proverb_reply");
 	const std::string prompt = p.first_prompt;
-	const auto shown =
-		drive(GetParam(), query(p),
-		      "[{\"line\": \"1\\n\", \"prompt\": " + json(rendered(prompt)) +
-			      "}, {\"ended\": true}, {\"click\": \"again\"}, {\"line\": \"9\\n\", \"prompt\": " +
-			      json(rendered(prompt)) + "}, {\"ended\": true}]");
+	const json steps = {{{"line", "1\n"}, {"prompt", rendered(prompt)}},
+			    {{"ended", true}},
+			    {{"click", "again"}},
+			    {{"line", "9\n"}, {"prompt", rendered(prompt)}},
+			    {{"ended", true}}};
+	const auto shown = drive(GetParam(), query(p), steps);
 	ASSERT_EQ(shown.failure, "");
 	EXPECT_EQ(shown.screen, rendered(prompt + "9\n" + native(p, "9\n").substr(prompt.size())));
 	EXPECT_EQ(shown.status, "proverb_reply ended: exit status 0.");
@@ -127,8 +131,8 @@ TEST_P(Page, RunAgainStartsAfresh)
 TEST_P(Page, EscLeavesTheTerminal)
 {
 	NEEDS(this_form().missing(GetParam()));
-	const auto shown =
-		drive(GetParam(), query(program("grade_report")), R"([{"settled": true}, {"key": "Escape"}])");
+	const auto shown = drive(GetParam(), query(program("grade_report")),
+				 json::parse(R"([{"settled": true}, {"key": "Escape"}])"));
 	ASSERT_EQ(shown.failure, "");
 	EXPECT_EQ(shown.focused, "eof");
 }
@@ -141,28 +145,21 @@ TEST_P(Page, TerminalIsReadByScreenReaders)
 	// A screen reader's text ends where the line's text does.
 	std::string prompt = p.first_prompt;
 	prompt.erase(prompt.find_last_not_of(' ') + 1);
-	const auto shown = drive(GetParam(), query(p), "[{\"readable\": " + json(prompt) + "}]");
+	const auto shown = drive(GetParam(), query(p), json::array({{{"readable", prompt}}}));
 	EXPECT_EQ(shown.failure, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(In, Page, testing::ValuesIn(browsers()), [](const auto &i) { return i.param; });
-
-// The page runs its own scripts alone, none written in the page, and
-// compiles WebAssembly; it loads nothing from anywhere else, and says what
-// language it is in.
-TEST(PageFiles, AllowOnlyTheirOwn)
+// The page runs its own scripts alone: a script written into it does not
+// run. It says what language it is in.
+TEST_P(Page, RunsItsOwnScriptsAlone)
 {
-	NEEDS(this_form().missing(""));
-	const std::string html = transcripts::read_file(browser::page() / "index.html");
-	EXPECT_NE(html.find("<html lang=\"en\">"), std::string::npos);
-	EXPECT_NE(html.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src "
-			    "'self' 'wasm-unsafe-eval'; "),
-		  std::string::npos);
-	for (std::size_t at = html.find("<script"); at != std::string::npos; at = html.find("<script", at + 1))
-		EXPECT_NE(html.substr(at, html.find('>', at) - at).find(" src="), std::string::npos)
-			<< "a script written in the page: " << html.substr(at, 80);
-	for (const char *elsewhere : {"http:", "https:", "//"})
-		EXPECT_EQ(html.find(std::string("src=\"") + elsewhere), std::string::npos) << elsewhere;
+	NEEDS(this_form().missing(GetParam()));
+	const auto shown = drive(GetParam(), "index.html", json::parse(R"([{"inline_script": true}])"));
+	ASSERT_EQ(shown.failure, "");
+	EXPECT_EQ(shown.inline_script, "");
+	EXPECT_NE(read_file(browser::page() / "index.html").find("<html lang=\"en\">"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(In, Page, testing::ValuesIn(browsers()), [](const auto &i) { return i.param; });
 
 } // namespace

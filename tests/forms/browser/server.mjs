@@ -13,44 +13,15 @@
 // POST /run with a case, as JSON, opens the page in a fresh profile of the
 // browser it names, types the case's input as a person would, and answers
 // with what the page showed (run()).
-import { createReadStream, statSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
-import { createRequire } from "node:module";
-import { extname, join, normalize } from "node:path";
+import { writeFileSync } from "node:fs";
+import { launch, serve } from "../../support/browsers.mjs";
 
 const [modules, folder, state, ...wanted] = process.argv.slice(2);
-const puppeteer = createRequire(join(modules, "/"))("puppeteer-core");
-
-const types = {
-	".html": "text/html; charset=utf-8",
-	".js": "text/javascript; charset=utf-8",
-	".css": "text/css; charset=utf-8",
-	".txt": "text/plain; charset=utf-8",
-	".wasm": "application/wasm",
-};
-
-// A file of FOLDER, or nothing for a path that leaves it.
-function file(path) {
-	const relative = normalize(decodeURIComponent(path)).replace(/^(\.\.(\/|$))+/, "");
-	const full = join(folder, relative.endsWith("/") || relative === "" ? join(relative, "index.html") : relative);
-	try {
-		return full.startsWith(folder) && statSync(full).isFile() ? full : null;
-	} catch {
-		return null;
-	}
-}
 
 const browsers = {};
 for (const pair of wanted) {
 	const [name, path] = pair.split("=");
-	// Chromium runs as root only without its sandbox; no connection leaves
-	// this machine (the flags that the machine's closed network wants).
-	const args =
-		name === "chrome"
-			? ["--no-sandbox", "--disable-gpu", "--disable-quic", "--disable-background-networking",
-			   "--disable-component-update", "--disable-sync"]
-			: [];
-	browsers[name] = await puppeteer.launch({ browser: name, executablePath: path, headless: true, args });
+	browsers[name] = await launch(modules, name, path);
 }
 
 // Firefox's remote agent can lose a tab that is being opened while another
@@ -75,34 +46,17 @@ async function stop() {
 }
 process.on("SIGTERM", stop);
 
-const server = createServer(async (request, response) => {
+// POST /run runs a case; anything else but the page is not found.
+const { url: base } = await serve(folder, async (request, response) => {
 	busy();
-	const url = new URL(request.url, "http://127.0.0.1");
-	if (request.method === "GET" && url.pathname.startsWith("/page/")) {
-		const path = file(url.pathname.slice("/page/".length));
-		if (!path) {
-			response.writeHead(404).end();
-			return;
-		}
-		response.writeHead(200, { "Content-Type": types[extname(path)] ?? "application/octet-stream" });
-		createReadStream(path).pipe(response);
-		return;
-	}
-	if (request.method === "POST" && url.pathname === "/run") {
-		let body = "";
-		for await (const chunk of request) body += chunk;
-		const job = JSON.parse(body);
-		const result = await run(job).catch((e) => ({ failure: e.stack || String(e) }));
-		response.writeHead(200, { "Content-Type": "application/json" }).end(JSON.stringify(result));
-		return;
-	}
-	response.writeHead(404).end();
+	if (request.method !== "POST" || request.url !== "/run") return response.writeHead(404).end();
+	let body = "";
+	for await (const chunk of request) body += chunk;
+	const result = await run(JSON.parse(body)).catch((e) => ({ failure: e.stack || String(e) }));
+	response.writeHead(200, { "Content-Type": "application/json" }).end(JSON.stringify(result));
 });
-server.listen(0, "127.0.0.1", () => {
-	const { port } = server.address();
-	writeFileSync(state, JSON.stringify({ url: `http://127.0.0.1:${port}`, pid: process.pid }));
-	busy();
-});
+writeFileSync(state, JSON.stringify({ url: new URL("/", base).href, pid: process.pid }));
+busy();
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -115,7 +69,11 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 function read(page, all = true) {
 	return page.evaluate((all) => {
 		const term = document.getElementById("terminal").xterm;
-		if (!term) return { screen: "", red: "", state: "", status: "", text: document.querySelector("main").innerText, focused: "", accessible: "" };
+		if (!term)
+			return {
+				text: document.querySelector("main").innerText,
+				inline_script: document.documentElement.dataset.inline ?? "",
+			};
 		const buffer = term.buffer.active;
 		const last = buffer.baseY + buffer.cursorY;
 		let first = 0;
@@ -152,6 +110,7 @@ function read(page, all = true) {
 						.map((row) => row.textContent)
 						.join("\n")
 				: "",
+			inline_script: document.documentElement.dataset.inline ?? "",
 		};
 	}, all);
 }
@@ -203,11 +162,12 @@ async function control(page, letter) {
 //   {ended: true}: waits until the program has ended, with no input;
 //   {settled: true}: waits until the page waits for input, or has ended;
 //   {readable}: waits until what a screen reader reads of the terminal,
-//     which it takes in at most once a second, holds that text.
+//     which it takes in at most once a second, holds that text;
+//   {inline_script: true}: writes a script into the page, which the page's
+//     policy should keep from running.
 async function run({ browser, query, steps }) {
 	const page = await inTurn(browser, () => browsers[browser].newPage());
 	const errors = [], outside = [];
-	const base = new URL("/page/", server.address() && `http://127.0.0.1:${server.address().port}`).href;
 	page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
 	page.on("pageerror", (error) => errors.push(error.message));
 	// A data: URL, which some browsers use for their own fonts, goes
@@ -246,6 +206,12 @@ async function run({ browser, query, steps }) {
 				await until(page, "the program's end", (s) => s.state === "ended");
 			} else if (step.settled) {
 				await until(page, "the page to wait or end", settled);
+			} else if (step.inline_script) {
+				await page.evaluate(() => {
+					const script = document.createElement("script");
+					script.textContent = "document.documentElement.dataset.inline = 'ran'";
+					document.head.append(script);
+				});
 			} else if (step.readable) {
 				await until(page, `a screen reader to read ${step.readable}`, (s) => s.accessible.includes(step.readable), true);
 			}

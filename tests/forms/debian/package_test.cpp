@@ -30,8 +30,8 @@ TEST(Package, HoldsEverything)
 	EXPECT_NE(o.out.find("Package: " + std::string(build::project_name) + "\n"), std::string::npos) << o.out;
 	EXPECT_NE(o.out.find("Version: " + std::string(build::version) + "\n"), std::string::npos) << o.out;
 	// The maintainer is the one who signs the project's changelog.
-	const auto signer = run_tool("sh", {"-c", "gzip -dc \"$0\" | sed -n 's/^ -- \\(.*>\\)  .*/\\1/p' | head -n 1",
-					    changelog.string()});
+	const auto signer = run_tool(
+		"sh", {"-c", "gzip -dc \"$0\" | sed -n 's/^ -- \\(.*>\\)  .*/\\1/p' | head -n 1", changelog.string()});
 	EXPECT_NE(signer.out, "");
 	EXPECT_NE(o.out.find("Maintainer: " + signer.out), std::string::npos) << o.out;
 	if (!build::static_programs) { // then the package follows the system's C++ runtime: GCC's or LLVM's

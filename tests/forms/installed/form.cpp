@@ -17,19 +17,19 @@ public:
 	{
 		clean();
 		proc::Options options;
-		options.args = {"--install", build::binary_dir, "--strip", "--prefix", prefix().string()};
+		options.args = {"--install", build::binary_dir, "--strip", "--prefix", install_prefix().string()};
 		options.deadline = 300s;
 		const auto o = proc::run(build::cmake, "", options);
 		if (o.exit_code != 0)
 			throw std::runtime_error("cmake --install failed:\n" + o.out + o.err);
 		return "";
 	}
-	std::string path(const Program &p) const override { return (prefix() / "bin" / p.name).string(); }
+	std::string path(const Program &p) const override { return (install_prefix() / "bin" / p.name).string(); }
 };
 
 } // namespace
 
-std::filesystem::path prefix() { return this_form().folder() / "prefix"; }
+std::filesystem::path install_prefix() { return this_form().folder() / "prefix"; }
 
 const Form &this_form()
 {

@@ -4,4 +4,4 @@
 #include <filesystem>
 
 // Where the build is installed.
-std::filesystem::path prefix();
+std::filesystem::path install_prefix();

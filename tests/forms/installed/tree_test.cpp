@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Install, PutsProgramsAndPagesUnderThePrefix) { expect_complete_tree(prefix()); }
+TEST(Install, PutsProgramsAndPagesUnderThePrefix) { expect_complete_tree(install_prefix()); }
 
 // Installed with --strip: no symbol table is left, read off the ELF file
 // where the programs are ELF files.
@@ -19,7 +19,7 @@ TEST(Install, StripsThePrograms)
 #ifdef __ELF__
 	for (const auto &p : all_programs) {
 		proc::Options options;
-		options.args = {"--section-headers", (prefix() / "bin" / p.name).string()};
+		options.args = {"--section-headers", (install_prefix() / "bin" / p.name).string()};
 		const auto o = proc::run("readelf", "", options);
 		EXPECT_EQ(o.exit_code, 0) << o.err;
 		EXPECT_EQ(o.out.find(".symtab"), std::string::npos) << p.name;

@@ -7,7 +7,7 @@
 // cases through the page's terminal (the browser form).
 #include "form.hpp"
 #include "needs.hpp"
-#include "zip.hpp"
+#include "web_build.hpp"
 
 #include <fstream>
 
@@ -15,12 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Zip &zip()
-{
-	static const Zip zip(fs::path(build::web_build_dir) / "zip" / (std::string(build::web_package) + ".zip"), "web",
-			     fs::path(build::source_dir) / "packaging/web");
-	return zip;
-}
+using web_build::zip;
 
 class Web : public Form {
 public:
@@ -33,19 +28,19 @@ public:
 	{
 		if (auto why = zip().missing(); !why.empty())
 			return why;
-		zip().unpack(folder(), [](const Program &p) { return "programs/" + std::string(p.name) + ".wasm"; });
+		zip().unpack(folder(), web_build::program_file);
 		// node takes the page's scripts for modules, as browsers do, through
 		// a package.json above the page's folder.
 		std::ofstream(folder() / "package.json") << "{\"type\": \"module\"}\n";
 		return "";
 	}
-	proc::Outcome run(const Program &p, std::string_view input, const proc::Options &options,
-			  const std::string &) const override
+	proc::Outcome run_program(const Program &p, std::string_view input, const proc::Options &options,
+				  const std::string &) const override
 	{
 		const fs::path page = folder() / build::web_package;
 		proc::Options o = options;
 		o.args = {(fs::path(build::source_dir) / "tests/forms/web/run.mjs").string(), page.string(),
-			  (page / "programs" / (std::string(p.name) + ".wasm")).string()};
+			  (page / web_build::program_file(p)).string()};
 		o.args.insert(o.args.end(), options.args.begin(), options.args.end());
 		return proc::run(tool("node").path, input, o);
 	}

@@ -3,10 +3,10 @@
 // of its vendor/ folder (the terminal, the WASI runtime), and each archive
 // and start file that the linker put into the programs, as their linker
 // maps show it; and each licence they name has its text below.
+#include "files.hpp"
 #include "form.hpp"
 #include "needs.hpp"
 #include "notices.hpp"
-#include "transcripts.hpp"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -31,7 +31,7 @@ TEST(Notices, NameEverythingThePageHolds)
 		const std::size_t at = line.find(" /usr/");
 		return at == std::string::npos ? "" : line.substr(at + 1, line.find_first_of("(:", at) - at - 1);
 	}));
-	expect_notices(transcripts::read_file(page / "THIRD-PARTY-NOTICES.txt"), "File ", held);
+	expect_notices(read_file(page / "THIRD-PARTY-NOTICES.txt"), "File ", held);
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 // this build and be no older than their sources; it is unpacked once, and
 // wine gets one scratch prefix, whose server stays up for all the tests.
 #include "form.hpp"
+#include "files.hpp"
 #include "needs.hpp"
-#include "transcripts.hpp"
 #include "windows.hpp"
 #include "zip.hpp"
 
@@ -23,12 +23,11 @@ namespace {
 
 const Zip &zip()
 {
-	static const Zip zip(fs::path(build::windows_build_dir) / "zip" /
-				     (std::string(build::windows_package) + ".zip"),
-			     "windows", fs::path(build::source_dir) / "packaging/windows");
+	static const Zip zip(build::windows_build_dir, build::windows_package, "windows",
+			     fs::path(build::source_dir) / "packaging/windows");
 	return zip;
 }
-fs::path prefix() { return this_form().folder() / "prefix"; }
+fs::path wine_prefix() { return this_form().folder() / "prefix"; }
 
 // Runs `program` of wine's with `args`, the Windows program and its
 // arguments, in wine's scratch prefix. Wine maps Windows' shared user data at
@@ -39,7 +38,7 @@ fs::path prefix() { return this_form().folder() / "prefix"; }
 proc::Outcome run_wine(const std::string &program, const std::vector<std::string> &args, std::string_view input,
 		       proc::Options options)
 {
-	options.env = {"WINEPREFIX=" + prefix().string(), "WINEDEBUG=-all",
+	options.env = {"WINEPREFIX=" + wine_prefix().string(), "WINEDEBUG=-all",
 		       // No Mono or Gecko to install, and no display to open.
 		       "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY", "WAYLAND_DISPLAY"};
 	std::vector<std::string> command = {"-R", program};
@@ -77,7 +76,7 @@ public:
 		// The zip's checks need no wine; its programs do.
 		if (!missing_wine().empty())
 			return "";
-		fs::create_directories(prefix());
+		fs::create_directories(wine_prefix());
 		// A server that stays up spares each program a start of its own,
 		// which takes seconds; it goes when the form is cleaned, or when
 		// no program has used it for ten minutes.
@@ -92,15 +91,15 @@ public:
 	void clean() const override
 	{
 		// Stops the server, if one runs.
-		if (fs::exists(prefix()) && missing_wine().empty())
+		if (fs::exists(wine_prefix()) && missing_wine().empty())
 			wine_tool(tool("wineserver64").path, {"-k"});
 		Form::clean();
 	}
-	std::vector<std::string> feeds() const override { return {"lf", "crlf"}; }
-	proc::Outcome run(const Program &p, std::string_view input, const proc::Options &options,
-			  const std::string &feed) const override
+	std::vector<std::string> variants() const override { return {"lf", "crlf"}; }
+	proc::Outcome run_program(const Program &p, std::string_view input, const proc::Options &options,
+				  const std::string &variant) const override
 	{
-		return wine({exe(p)}, feed == "crlf" ? crlf(input) : std::string(input), options);
+		return wine({exe(p)}, variant == "crlf" ? crlf(input) : std::string(input), options);
 	}
 	std::string shown(std::string_view text) const override { return crlf(text); }
 	bool posix_streams() const override { return false; }
@@ -130,7 +129,7 @@ std::string exe(const Program &p) { return (download() / p.name).string() + ".ex
 std::string text(const std::string &name)
 {
 	std::string lf;
-	for (const char c : transcripts::read_file(download() / name))
+	for (const char c : read_file(download() / name))
 		if (c != '\r')
 			lf += c;
 	return lf;
@@ -139,7 +138,7 @@ std::string text(const std::string &name)
 proc::Outcome wine(const std::vector<std::string> &args, std::string_view input, const proc::Options &options,
 		   const fs::path &where)
 {
-	if (!fs::exists(prefix()))
+	if (!fs::exists(wine_prefix()))
 		throw std::runtime_error("wine's prefix is not prepared: ctest prepares it (the test windows.prepare)");
 	proc::Options o = options;
 	o.directory = where.string();

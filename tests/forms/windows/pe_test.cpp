@@ -5,8 +5,8 @@
 // it asks for the address space randomisation and non-executable data that
 // Windows offers; and it carries the version information and manifest that
 // Windows shows and heeds.
+#include "files.hpp"
 #include "needs.hpp"
-#include "transcripts.hpp"
 #include "windows.hpp"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ std::string utf16(std::string_view ascii)
 TEST_P(Exe, CarriesTheVersionAndAManifest)
 {
 	NEEDS(windows::missing_download());
-	const std::string bytes = transcripts::read_file(windows::exe(GetParam()));
+	const std::string bytes = read_file(windows::exe(GetParam()));
 	// VS_FIXEDFILEINFO: its signature, its structure version, then the file
 	// version as two 32-bit words, major.minor and patch.tweak.
 	const std::size_t fixed = bytes.find("\xBD\x04\xEF\xFE");

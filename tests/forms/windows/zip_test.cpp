@@ -2,10 +2,13 @@
 // The Windows download as a Windows user meets it: the folder's files, its
 // texts with Windows line ends, the sessions its documents show, the
 // commands of README.txt as cmd runs them, and "Start here.cmd".
+#include "files.hpp"
 #include "form.hpp"
+#include "justified.hpp"
 #include "needs.hpp"
 #include "notices.hpp"
-#include "transcripts.hpp"
+#include "replay.hpp"
+#include "sessions.hpp"
 #include "windows.hpp"
 
 #include <algorithm>
@@ -33,24 +36,19 @@ const std::string run_ends = "::run ends::\r\n";
 const std::string cmd_prompt = std::string("C:\\") + build::windows_package + ">";
 
 // A run that types its answers at the console: the program's name alone.
-bool typed(const transcripts::Run &run)
+bool typed(const sessions::CommandRun &run)
 {
 	return run.command.size() > 4 && run.command.ends_with(".exe") &&
 	       run.command.find_first_of(" <>|&") == std::string::npos;
 }
 
 // The program of this build whose Windows program `exe_name` is.
-const Program &program_of(const std::string &exe_name)
-{
-	return program(exe_name.substr(0, exe_name.size() - std::string_view(".exe").size()));
-}
-
 // A folder of this test's own, gone when the test ends: the tests that
 // write files run cmd there, not in the unpacked folder that others read.
-struct Scratch {
+struct ScratchFolder {
 	fs::path path;
 	// An empty folder, or with `copy`, a copy of the unpacked folder.
-	explicit Scratch(bool copy)
+	explicit ScratchFolder(bool copy)
 	{
 		std::string templ = (fs::temp_directory_path() / "zip-test-XXXXXX").string();
 		if (!mkdtemp(templ.data()))
@@ -59,7 +57,7 @@ struct Scratch {
 		if (copy)
 			fs::copy(download(), path);
 	}
-	~Scratch()
+	~ScratchFolder()
 	{
 		std::error_code ignored;
 		fs::remove_all(path, ignored);
@@ -86,7 +84,7 @@ TEST(Zip, HoldsTheProgramsAndTextsForWindows)
 		if (name.ends_with(".exe"))
 			continue;
 		SCOPED_TRACE(name);
-		const std::string bytes = transcripts::read_file(download() / name);
+		const std::string bytes = read_file(download() / name);
 		ASSERT_FALSE(bytes.empty());
 		std::size_t lf = 0, crlf_ends = 0, cr = 0;
 		for (std::size_t i = 0; i < bytes.size(); i++) {
@@ -103,7 +101,7 @@ TEST(Zip, HoldsTheProgramsAndTextsForWindows)
 	for (const auto &p : all_programs) {
 		SCOPED_TRACE(p.name);
 		const std::string page = text(manual_text(p));
-		EXPECT_EQ(transcripts::stretched_quotes(page), std::vector<std::string>{});
+		EXPECT_EQ(stretched_quotes(page), std::vector<std::string>{});
 		EXPECT_EQ(page.find("(1)"), std::string::npos);
 		EXPECT_EQ(page.find("< ."), std::string::npos);
 		EXPECT_EQ(page.find("Is a directory"), std::string::npos);
@@ -157,17 +155,17 @@ TEST(Zip, TypedSessionsShowWhatTheProgramsWrite)
 		SCOPED_TRACE(name);
 		const bool manual = name != "README.txt"; // groff leaves out blanks at line ends
 		std::set<std::string> shown;
-		for (const auto &session : transcripts::cmd_sessions(text(name), cmd_prompt))
+		for (const auto &session : sessions::cmd_sessions(text(name), cmd_prompt))
 			for (const auto &run : session) {
 				if (!typed(run))
 					continue;
 				SCOPED_TRACE(run.command);
-				const Program &p = program_of(run.command);
-				const auto screen = proc::replay(p.path, run.transcript, !manual);
+				const Program *p = program_run_by(run.command);
+				ASSERT_NE(p, nullptr) << "not one of the programs";
+				const auto screen = replay::replay(p->path, run.transcript, !manual);
 				EXPECT_EQ(screen.text, run.transcript);
-				EXPECT_FALSE(screen.timed_out);
 				EXPECT_EQ(screen.exit_code, 0); // every session shown ends normally
-				shown.insert(p.manual);
+				shown.insert(p->manual);
 			}
 		EXPECT_FALSE(shown.empty()) << "no session typed at the console";
 		if (!manual) {
@@ -182,10 +180,10 @@ TEST(Zip, TypedSessionsShowWhatTheProgramsWrite)
 TEST(Zip, CmdCommandsInReadmeWriteWhatItShows)
 {
 	NEEDS(windows::missing_download(), windows::missing_wine());
-	const Scratch folder(true);
+	const ScratchFolder folder(true);
 	std::size_t checked = 0;
-	for (const auto &session : transcripts::cmd_sessions(text("README.txt"), cmd_prompt)) {
-		std::vector<transcripts::Run> runs;
+	for (const auto &session : sessions::cmd_sessions(text("README.txt"), cmd_prompt)) {
+		std::vector<sessions::CommandRun> runs;
 		std::string batch = "@echo off\r\n";
 		for (const auto &run : session) {
 			if (typed(run))
@@ -228,7 +226,7 @@ TEST(Zip, AnswersWithAByteOrderMarkGoAsReadmeSays)
 	EXPECT_NE(text("README.txt").find(said), std::string::npos) << said;
 	const std::string answers = "\xEF\xBB\xBF"
 				    "7 2 4\r\n1 1 6\r\n";
-	const Scratch folder(true);
+	const ScratchFolder folder(true);
 	std::ofstream(folder.path / "bom.txt", std::ios::binary) << answers;
 	std::ofstream(folder.path / "bom.cmd", std::ios::binary) << "@calc_ladder.exe < bom.txt\r\n";
 	const auto o = windows::cmd("bom.cmd", "", folder.path);
@@ -246,7 +244,7 @@ TEST(Zip, AnswersWithAByteOrderMarkGoAsReadmeSays)
 TEST(Zip, StartHereAloneSaysToExtractFirst)
 {
 	NEEDS(windows::missing_download(), windows::missing_wine());
-	const Scratch scratch(false);
+	const ScratchFolder scratch(false);
 	const fs::path &alone = scratch.path;
 	fs::copy_file(download() / "Start here.cmd", alone / "Start here.cmd");
 	for (const bool some : {false, true}) {

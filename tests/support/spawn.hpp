@@ -5,6 +5,7 @@
 
 #include "process.hpp"
 
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +16,8 @@ using Clock = std::chrono::steady_clock;
 [[noreturn]] void fail(const char *what);
 int millis_left(Clock::time_point until);
 void write_all(int fd, std::string_view text);
+// Closes each descriptor that is open (not -1).
+void close_all(std::initializer_list<int> fds);
 
 // A started child, and this process's ends of its piped streams (-1 where
 // there is none). On a terminal, `to_child` and `from_child` are the same

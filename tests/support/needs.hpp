@@ -1,34 +1,18 @@
 // SPDX-License-Identifier: MIT
-// A test that cannot run here, for want of a tool or of something that the
-// platform lacks, skips itself and says why; in a build configured with
-// REQUIRE_TEST_TOOLS, where everything should be there, it fails instead.
-// Each skip is noted, with its reason, for the list that ends a test run.
+// A test that cannot run here skips itself and says why: a tool is
+// missing, or the platform lacks something. With REQUIRE_TEST_TOOLS, where
+// everything should be there, it fails instead. Each skip is noted, with
+// its reason, for the list that ends a test run.
 #pragma once
 
 #include "build.hpp"
+#include "tools.hpp"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-struct Tool {
-	const char *name, *package, *path; // path: "" where it was not found
-};
-
-inline constexpr Tool all_tools[] = {BUILD_TOOLS};
-
-// The tool of that name (build.hpp); a name that is not one stops the
-// compilation where it is used in a constant expression, and throws
-// elsewhere.
-constexpr const Tool &tool(std::string_view name)
-{
-	for (const auto &t : all_tools)
-		if (name == t.name)
-			return t;
-	throw std::invalid_argument("no such tool");
-}
 
 namespace needs {
 // Why `t` cannot be used ("" if it can).

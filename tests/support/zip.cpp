@@ -9,8 +9,8 @@
 
 namespace fs = std::filesystem;
 
-Zip::Zip(fs::path path, std::string preset, fs::path packaging)
-    : path_(std::move(path)), packaging_(std::move(packaging)), preset_(std::move(preset))
+Zip::Zip(const fs::path &build_dir, const std::string &package, std::string preset, fs::path packaging)
+    : path_(build_dir / "zip" / (package + ".zip")), packaging_(std::move(packaging)), preset_(std::move(preset))
 {
 }
 

@@ -6,10 +6,7 @@
 
 namespace typing {
 
-namespace {
-
-// How many bytes `a` and `b` begin with alike.
-std::size_t common(const std::string &a, const std::string &b)
+std::size_t common_prefix(std::string_view a, std::string_view b)
 {
 	std::size_t n = 0;
 	while (n < a.size() && n < b.size() && a[n] == b[n])
@@ -17,9 +14,7 @@ std::size_t common(const std::string &a, const std::string &b)
 	return n;
 }
 
-} // namespace
-
-proc::Outcome written(const std::string &program, std::string_view input)
+proc::Outcome run_joined(const std::string &program, std::string_view input)
 {
 	proc::Options options;
 	options.errors = proc::with_output;
@@ -47,7 +42,7 @@ Plan plan(const std::string &program, std::string_view input, std::size_t most)
 	std::string whole;
 	for (const auto &line : typed)
 		whole += line;
-	const auto all = written(program, whole);
+	const auto all = run_joined(program, whole);
 	Plan plan{{}, all.out, all.exit_code, ""};
 	std::string so_far;
 	std::size_t shown = 0;
@@ -60,12 +55,12 @@ Plan plan(const std::string &program, std::string_view input, std::size_t most)
 		// reads further is the same whatever follows, be it the end of
 		// input, the lines typed, or other lines; no more lines are typed
 		// once it ends without them.
-		const auto ended = written(program, so_far);
+		const auto ended = run_joined(program, so_far);
 		if (ended.out == all.out && ended.exit_code == all.exit_code)
 			break;
-		std::size_t at = common(ended.out, all.out);
+		std::size_t at = common_prefix(ended.out, all.out);
 		for (const char *other : {"0\n", "x\n"})
-			at = std::min(at, common(ended.out, written(program, so_far + other).out));
+			at = std::min(at, common_prefix(ended.out, run_joined(program, so_far + other).out));
 		plan.screen += all.out.substr(shown, at - shown);
 		shown = std::max(shown, at);
 		plan.steps.push_back({line, shown, plan.screen});
@@ -74,6 +69,38 @@ Plan plan(const std::string &program, std::string_view input, std::size_t most)
 	}
 	plan.screen += all.out.substr(shown);
 	return plan;
+}
+
+std::string on_terminal(std::string_view text)
+{
+	std::string shown;
+	for (const char c : text)
+		shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+	return shown;
+}
+
+Played play(const std::string &program, const Plan &plan, proc::Conversation::Channel channel)
+{
+	const bool terminal = channel == proc::Conversation::Channel::Terminal;
+	// What shows before each line: on a terminal, the screen so far; over
+	// pipes, the output alone.
+	const auto shown = [&](const std::string &screen, std::size_t written) {
+		return terminal ? on_terminal(screen) : plan.out.substr(0, written);
+	};
+	proc::Conversation conversation(program, channel);
+	Played played;
+	std::size_t matched = 0;
+	for (const auto &step : plan.steps) {
+		const std::string before = shown(step.screen, step.written);
+		if (!conversation.expect(std::string_view(before).substr(matched)))
+			break;
+		matched = before.size();
+		conversation.send(step.line);
+		played.typed++;
+	}
+	played.exit_code = conversation.finish();
+	played.seen = conversation.seen();
+	return played;
 }
 
 } // namespace typing

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The test program of a form (form.hpp): `--prepare` makes the form ready
-// and `--clean` removes what that made, which ctest runs before and after
-// the form's tests; otherwise it runs the tests, as GoogleTest's own main
-// does. A form that cannot be prepared here for want of a tool is skipped
-// (status 77), or under REQUIRE_TEST_TOOLS fails.
+// The test program of a form (form.hpp). ctest runs it with `--prepare`
+// before the form's tests, to make the form ready, and with `--clean`
+// after them, to remove what that made. Otherwise it runs the tests, as
+// GoogleTest's own main does. A form that lacks a tool here is skipped
+// (status 77); under REQUIRE_TEST_TOOLS, it fails.
 #include "form.hpp"
 #include "needs.hpp"
 

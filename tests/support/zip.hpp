@@ -10,9 +10,11 @@
 
 class Zip {
 public:
-	// The zip at `path`, which `cmake --workflow --preset <preset>` makes
-	// from the programs' sources and those of `packaging`.
-	Zip(std::filesystem::path path, std::string preset, std::filesystem::path packaging);
+	// The zip <package>.zip in the folder zip/ of the build tree
+	// `build_dir`, which `cmake --workflow --preset <preset>` makes from the
+	// programs' sources and those of `packaging`.
+	Zip(const std::filesystem::path &build_dir, const std::string &package, std::string preset,
+	    std::filesystem::path packaging);
 	// Why there is no zip to test here, or "".
 	std::string missing() const;
 	// Unpacks the zip into `folder`, once sure that it is no older than the

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// POSIX interfaces only, and the platform's own header for openpty(): the
-// test support is meant to build wherever the programs do.
-#include "process.hpp"
+// How a child is started and reaped (spawn.hpp). POSIX interfaces only, and
+// the platform's own header for openpty(): the test support is meant to
+// build wherever the programs do.
 #include "spawn.hpp"
 
 #include <algorithm>
@@ -50,6 +50,13 @@ void write_all(int fd, std::string_view text)
 	}
 }
 
+void close_all(std::initializer_list<int> fds)
+{
+	for (const int fd : fds)
+		if (fd >= 0)
+			close(fd);
+}
+
 namespace {
 
 // A pipe whose ends close at exec, so that only the copies the child makes
@@ -61,13 +68,6 @@ void make_pipe(int (&ends)[2])
 	for (const int fd : ends)
 		if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0)
 			fail("fcntl");
-}
-
-void close_all(std::initializer_list<int> fds)
-{
-	for (const int fd : fds)
-		if (fd >= 0)
-			close(fd);
 }
 
 // Once for the test process: a child that ends without reading all of its
@@ -274,134 +274,5 @@ Ending reap(pid_t pid, Clock::time_point until)
 }
 
 } // namespace detail
-
-using namespace detail;
-
-Outcome run(const std::string &program, std::string_view input, const Options &options)
-{
-	const auto start = Clock::now();
-	const auto until = start + options.deadline;
-	const Child child = spawn(program, options);
-
-	Outcome o;
-	std::size_t sent = 0;
-	int to_child = child.to_child;
-	if (to_child >= 0 && fcntl(to_child, F_SETFL, O_NONBLOCK) != 0)
-		fail("fcntl");
-	if (to_child >= 0 && input.empty() && !options.hold_stdin_open) {
-		close(to_child);
-		to_child = -1;
-	}
-	int sources[2] = {child.from_child, child.errors};
-	std::string *sinks[2] = {&o.out, &o.err};
-	while ((sources[0] >= 0 || sources[1] >= 0) && Clock::now() < until) {
-		pollfd fds[3] = {{sources[0], POLLIN, 0},
-				 {sources[1], POLLIN, 0},
-				 {sent < input.size() ? to_child : -1, POLLOUT, 0}};
-		if (poll(fds, 3, millis_left(until)) < 0 && errno != EINTR)
-			fail("poll");
-		for (int i = 0; i < 2; i++) {
-			if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-				continue;
-			char buf[65536];
-			const ssize_t n = read(sources[i], buf, sizeof buf);
-			if (n > 0) {
-				sinks[i]->append(buf, static_cast<std::size_t>(n));
-			} else if (n == 0 || errno != EINTR) {
-				close(sources[i]);
-				sources[i] = -1;
-			}
-		}
-		if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
-			const ssize_t n = write(to_child, input.data() + sent, input.size() - sent);
-			if (n > 0)
-				sent += static_cast<std::size_t>(n);
-			else if (errno == EPIPE)
-				sent = input.size(); // the child has stopped reading
-			if (sent == input.size() && !options.hold_stdin_open) {
-				close(to_child);
-				to_child = -1;
-			}
-		}
-	}
-	// With its output closed, a child has all but ended; a child still
-	// running at the deadline is killed.
-	const Ending e = reap(child.pid, until);
-	o.wall = Clock::now() - start;
-	o.exit_code = e.exit_code;
-	o.signal = e.signal;
-	o.timed_out = e.timed_out;
-	close_all({sources[0], sources[1], to_child});
-	return o;
-}
-
-Dialogue::Dialogue(const std::string &program, Channel channel) : terminal_(channel == Channel::Terminal)
-{
-	Options options;
-	options.terminal = terminal_;
-	options.errors = with_output;
-	const Child child = spawn(program, options);
-	pid_ = child.pid;
-	to_child_ = child.to_child;
-	from_child_ = child.from_child;
-}
-
-Dialogue::~Dialogue()
-{
-	try {
-		if (pid_ > 0)
-			reap(pid_, Clock::now()); // killed, if it still runs
-	} catch (const std::exception &) {
-		// Nothing to be done in a destructor: the child is gone or lost.
-	}
-	if (to_child_ >= 0 && to_child_ != from_child_)
-		close(to_child_);
-	if (from_child_ >= 0)
-		close(from_child_);
-}
-
-bool Dialogue::read_some(Clock::time_point until)
-{
-	if (from_child_ < 0)
-		return false;
-	pollfd fd{from_child_, POLLIN, 0};
-	if (poll(&fd, 1, millis_left(until)) <= 0)
-		return false;
-	char buf[4096];
-	const ssize_t n = read(from_child_, buf, sizeof buf);
-	if (n <= 0) // EOF, or EIO from a terminal whose child has gone
-		return n < 0 && errno == EINTR;
-	seen_.append(buf, static_cast<std::size_t>(n));
-	return true;
-}
-
-bool Dialogue::expect(std::string_view text, std::chrono::milliseconds deadline)
-{
-	const auto until = Clock::now() + deadline;
-	for (;;) {
-		if (const auto at = seen_.find(text, matched_); at != std::string::npos) {
-			matched_ = at + text.size();
-			return true;
-		}
-		if (!read_some(until))
-			return false;
-	}
-}
-
-void Dialogue::send(std::string_view text) { write_all(to_child_, text); }
-
-int Dialogue::finish(std::chrono::milliseconds deadline)
-{
-	const auto until = Clock::now() + deadline;
-	if (!terminal_ && to_child_ >= 0) {
-		close(to_child_);
-		to_child_ = -1;
-	}
-	while (read_some(until)) {
-	}
-	const Ending e = reap(pid_, until);
-	pid_ = -1;
-	return e.exit_code;
-}
 
 } // namespace proc

@@ -36,6 +36,19 @@ constexpr const Program &program(std::string_view name)
 	throw std::invalid_argument("no such program");
 }
 
+// The program that `command` runs, by the last part of its path, less
+// Windows' ".exe"; nullptr if it is none of them.
+inline const Program *program_run_by(std::string_view command)
+{
+	command = command.substr(command.find_last_of("/\\") + 1);
+	if (command.ends_with(".exe"))
+		command.remove_suffix(4);
+	for (const auto &p : all_programs)
+		if (command == p.name)
+			return &p;
+	return nullptr;
+}
+
 // The manual pages, each once though it serve several programs.
 inline std::set<std::string> manual_pages()
 {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A form that the programs ship in: the build tree, an install, the Debian
-// package, the Windows zip under wine. Each form's test program runs every
-// program's dialogue cases (cases/) in that form, and the checks of the
-// form's own folder; its runner, forms/<form>/form.cpp, defines
-// this_form(), and form_main.cpp starts it.
+// package, the Windows zip under wine, the web page under node and in
+// browsers. Each form's test program runs every program's dialogue cases
+// (cases/) in that form. It also runs the checks in the form's own folder.
+// forms/<form>/form.cpp defines this_form(), and form_main.cpp starts the
+// test program.
 #pragma once
 
 #include "process.hpp"
@@ -30,27 +31,28 @@ class Form {
 public:
 	virtual ~Form() = default;
 	virtual std::string name() const = 0;
-	// Why the programs cannot run in this form here, fed as `feed` says
+	// Why the programs cannot run in this form here, in `variant`
 	// ("" if they can): a tool or a build that is missing.
-	virtual std::string missing(const std::string &feed) const;
+	virtual std::string missing(const std::string &variant) const;
 	// Makes the form ready for its tests, which ctest does first, once
 	// (the test <form>.prepare). Returns why nothing could be made ready,
 	// or ""; throws when something goes wrong.
-	virtual std::string prepare() const { return missing(feeds().front()); }
+	virtual std::string prepare() const = 0;
 	// Removes what prepare() made (the test <form>.clean).
 	virtual void clean() const;
-	// The ways the input of a case is fed, each named for the tests' names;
-	// one way, unnamed, by default.
-	virtual std::vector<std::string> feeds() const { return {""}; }
-	// Runs `p` in this form on `input`, fed as `feed` says.
-	virtual proc::Outcome run(const Program &p, std::string_view input, const proc::Options &options,
-				  const std::string &feed) const = 0;
+	// The variants of this form that run each case, named for the tests'
+	// names: the line ends fed to the Windows programs, the browser that
+	// shows the web page. One variant, unnamed, by default.
+	virtual std::vector<std::string> variants() const { return {""}; }
+	// Runs `p` in this form, in `variant`, on `input`.
+	virtual proc::Outcome run_program(const Program &p, std::string_view input, const proc::Options &options,
+					  const std::string &variant) const = 0;
 	// `text` as this form's programs write it.
 	virtual std::string shown(std::string_view text) const { return std::string(text); }
-	// Checks that `p`, fed `c`'s input as `feed` says, gives what the case
-	// says (GoogleTest's EXPECTs): by default, what run() gives.
-	virtual void expect(const Program &p, const Case &c, const std::string &feed) const;
-	// Whether run() can pass the programs arguments.
+	// Checks that `p`, in `variant`, given `c`'s input, gives what the case
+	// says (GoogleTest's EXPECTs): by default, what run_program() gives.
+	virtual void expect(const Program &p, const Case &c, const std::string &variant) const;
+	// Whether run_program() can pass the programs arguments.
 	virtual bool takes_arguments() const { return true; }
 	// Whether the programs' standard streams can be closed, or opened on a
 	// directory or a full device.
@@ -67,6 +69,6 @@ class NativeForm : public Form {
 public:
 	// Where the program is in this form.
 	virtual std::string path(const Program &p) const = 0;
-	proc::Outcome run(const Program &p, std::string_view input, const proc::Options &options,
-			  const std::string &feed) const override;
+	proc::Outcome run_program(const Program &p, std::string_view input, const proc::Options &options,
+				  const std::string &variant) const override;
 };

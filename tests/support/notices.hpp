@@ -5,8 +5,8 @@
 // its name, underlined with "=".
 #pragma once
 
+#include "files.hpp"
 #include "programs.hpp"
-#include "transcripts.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -29,7 +29,7 @@ inline std::set<std::string> linked_files(const std::filesystem::path &build_dir
 		const auto map = build_dir / fs::relative(fs::path(p.path).parent_path(), build::binary_dir) /
 				 (std::string(p.name) + ".map");
 		SCOPED_TRACE(map.string());
-		std::istringstream lines(transcripts::read_file(map));
+		std::istringstream lines(read_file(map));
 		std::size_t files = 0;
 		for (std::string line; std::getline(lines, line);)
 			if (const std::string file = file_of(line); !file.empty()) {

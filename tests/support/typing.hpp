@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// A person typing a program's input at a terminal in its usual line mode:
-// each line once the program waits for it, with all that the program writes
-// before that read on the screen. What the program writes before each read,
-// and so what the screen should show, is worked out from its runs over
-// pipes. The live dialogues on a pseudo-terminal and over pipes
-// (prompts_test.cpp) and the web page in browsers follow such a plan.
+// A person typing a program's input at a terminal, in its usual line mode.
+// Each line is typed once the program waits for it. By then the screen
+// shows all that the program writes before that read. Runs of the program
+// over pipes tell where it waits, and so what the screen should show. The
+// prompts test, the replays of the documents' sessions and the browser
+// tests all type by such a plan.
 #pragma once
 
+#include "conversation.hpp"
 #include "process.hpp"
 
 #include <limits>
@@ -16,9 +17,12 @@
 
 namespace typing {
 
+// How many bytes `a` and `b` begin with alike.
+std::size_t common_prefix(std::string_view a, std::string_view b);
+
 // What `program` writes given `input` and then the end of input, standard
 // error with standard output, in the order a terminal shows them.
-proc::Outcome written(const std::string &program, std::string_view input);
+proc::Outcome run_joined(const std::string &program, std::string_view input);
 
 // The lines of `input` as a person types them, each with its line end; the
 // last may have none, and is then handed over with Ctrl-D. A terminal's
@@ -44,5 +48,21 @@ struct Plan {
 // runs the program three times on all the input before it.
 Plan plan(const std::string &program, std::string_view input,
 	  std::size_t most = std::numeric_limits<std::size_t>::max());
+
+// `text` as a terminal shows it: each "\n" as "\r\n".
+std::string on_terminal(std::string_view text);
+
+// What a live run that follows a plan showed.
+struct Played {
+	std::string seen;      // all that showed: on a terminal, with its line ends and echo
+	std::size_t typed = 0; // how many of the plan's lines were typed
+	int exit_code = -1;    // -1 unless the program exited normally
+};
+
+// Runs `program` over `channel` and types each line of `plan` once all that
+// the program writes before it waits for that line has shown; then ends
+// the input (over pipes) and waits for the end. A prompt that is left in a
+// buffer while the program waits stops the typing there.
+Played play(const std::string &program, const Plan &plan, proc::Conversation::Channel channel);
 
 } // namespace typing

@@ -3,28 +3,16 @@
 // replay them against the programs.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace transcripts {
-
-inline std::string read_file(const std::filesystem::path &path)
-{
-	std::ifstream in(path, std::ios::binary);
-	if (!in)
-		throw std::runtime_error("cannot read " + path.string());
-	std::ostringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
+namespace sessions {
 
 // One run in a session: the command typed at the shell's prompt, and all
 // that the terminal shows of the command's run.
-struct Run {
+struct CommandRun {
 	std::string command, transcript;
 };
 
@@ -32,9 +20,9 @@ struct Run {
 // with "$ command" on a line of its own and ends where the next prompt
 // stands: "$ " before the next command, or a "$" that ends the session. A
 // run whose output ends without a line end has the prompt right behind it.
-inline std::vector<Run> shell_runs(const std::string &session)
+inline std::vector<CommandRun> shell_runs(const std::string &session)
 {
-	std::vector<Run> runs;
+	std::vector<CommandRun> runs;
 	std::size_t at = 0;
 	while (at < session.size()) {
 		if (session.compare(at, 2, "$ ") != 0)
@@ -42,7 +30,7 @@ inline std::vector<Run> shell_runs(const std::string &session)
 		const std::size_t line_end = session.find('\n', at);
 		if (line_end == std::string::npos)
 			throw std::runtime_error("a command that is never run: " + session.substr(at));
-		Run run{session.substr(at + 2, line_end - at - 2), ""};
+		CommandRun run{session.substr(at + 2, line_end - at - 2), ""};
 		std::size_t prompt = line_end + 1;
 		for (;; prompt++) {
 			prompt = session.find('$', prompt);
@@ -64,19 +52,19 @@ inline std::vector<Run> shell_runs(const std::string &session)
 // and goes on as long as its lines are empty or indented as much. A run
 // begins with a line "<prompt>command" and ends where the next prompt
 // stands; cmd ends the run's output with a line end of its own before it.
-inline std::vector<std::vector<Run>> cmd_sessions(const std::string &text, const std::string &prompt)
+inline std::vector<std::vector<CommandRun>> cmd_sessions(const std::string &text, const std::string &prompt)
 {
 	std::vector<std::string> lines;
 	std::istringstream in(text);
 	for (std::string line; std::getline(in, line);)
 		lines.push_back(line);
-	std::vector<std::vector<Run>> sessions;
+	std::vector<std::vector<CommandRun>> found;
 	for (std::size_t i = 0; i < lines.size(); i++) {
 		const std::size_t indent = lines[i].find_first_not_of(' ');
 		if (indent == std::string::npos || indent == 0 || lines[i].compare(indent, prompt.size(), prompt) != 0)
 			continue;
-		std::vector<Run> runs;
-		Run *run = nullptr;
+		std::vector<CommandRun> runs;
+		CommandRun *run = nullptr;
 		for (; i < lines.size(); i++) {
 			const std::string &line = lines[i];
 			if (!line.empty() && line.compare(0, indent, std::string(indent, ' ')) != 0)
@@ -102,35 +90,9 @@ inline std::vector<std::vector<Run>> cmd_sessions(const std::string &text, const
 		}
 		if (run)
 			throw std::runtime_error("no prompt after the run of " + run->command);
-		sessions.push_back(runs);
+		found.push_back(runs);
 	}
-	return sessions;
+	return found;
 }
 
-// The quoted texts ("...") of a rendered document that hold two blanks in a
-// row, as a justified line stretches them; a line break and the indentation
-// after it are no blanks of the text's own.
-inline std::vector<std::string> stretched_quotes(const std::string &text)
-{
-	std::vector<std::string> stretched;
-	for (std::size_t open = text.find('"'); open != std::string::npos;) {
-		const std::size_t close = text.find('"', open + 1);
-		if (close == std::string::npos)
-			break;
-		std::string quoted;
-		for (std::size_t i = open + 1; i < close; i++) {
-			if (text[i] == '\r')
-				continue;
-			quoted += text[i];
-			if (text[i] == '\n')
-				while (i + 1 < close && text[i + 1] == ' ')
-					i++;
-		}
-		if (quoted.find("  ") != std::string::npos)
-			stretched.push_back(quoted);
-		open = text.find('"', close + 1);
-	}
-	return stretched;
-}
-
-} // namespace transcripts
+} // namespace sessions

@@ -11,11 +11,11 @@ void Form::clean() const { std::filesystem::remove_all(folder()); }
 
 std::string Form::missing(const std::string &) const { return ""; }
 
-void Form::expect(const Program &p, const Case &c, const std::string &feed) const
+void Form::expect(const Program &p, const Case &c, const std::string &variant) const
 {
 	proc::Options options;
 	options.hold_stdin_open = c.input_held_open;
-	const auto o = run(p, c.input, options, feed);
+	const auto o = run_program(p, c.input, options, variant);
 	EXPECT_EQ(o.out, shown(c.out));
 	EXPECT_EQ(o.err, shown(c.err.empty() ? "" : std::string(p.name) + ": " + c.err));
 	EXPECT_EQ(o.exit_code, c.exit_code);
@@ -23,8 +23,8 @@ void Form::expect(const Program &p, const Case &c, const std::string &feed) cons
 	EXPECT_FALSE(o.timed_out);
 }
 
-proc::Outcome NativeForm::run(const Program &p, std::string_view input, const proc::Options &options,
-			      const std::string &) const
+proc::Outcome NativeForm::run_program(const Program &p, std::string_view input, const proc::Options &options,
+				      const std::string &) const
 {
 	return proc::run(path(p), input, options);
 }

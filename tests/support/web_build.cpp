@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "web_build.hpp"
+
+namespace web_build {
+
+namespace fs = std::filesystem;
+
+const Zip &zip()
+{
+	static const Zip zip(build::web_build_dir, build::web_package, "web",
+			     fs::path(build::source_dir) / "packaging/web");
+	return zip;
+}
+
+std::string program_file(const Program &p) { return "programs/" + std::string(p.name) + ".wasm"; }
+
+fs::path test_modules() { return fs::path(build::web_build_dir) / "packaging/web/npm-tests/node_modules"; }
+
+} // namespace web_build
