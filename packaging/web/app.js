@@ -47,17 +47,64 @@ class Input {
 	}
 }
 
+// What the session is doing. The status line, the buttons and the
+// terminal all follow it; the page's tests read it too.
+//   starting: the program is being fetched and compiled;
+//   running: a run of it is under way;
+//   waiting: it waits for a line;
+//   ended, stopped (by Ctrl-C), failed: it is over.
+const over = new Set(["ended", "stopped", "failed"]);
+
+// The session that the page shows. A step of an older one changes nothing.
+let current = null;
+
 class Session {
 	constructor(term, name, module) {
 		this.term = term;
 		this.name = name;
 		this.module = module;
 		this.input = new Input();
+		this.typed = ""; // all that was handed over, for a link to the run
 		this.line = ""; // the line being typed
+		this.start = null; // where the line begins on the screen: {row, column}
 		this.shown = 0; // how much of what the program writes the terminal shows
-		this.ended = false;
-		this.queue = Promise.resolve();
+		this.state = "starting";
+		this.stopping = false; // Ctrl-C was pressed: no more keys count
+		this.queue = Promise.resolve(); // the runs, one after another
+		this.screen = Promise.resolve(); // what the terminal is given, in order
 		this.pending = false; // a run waits to start
+	}
+
+	// Gives the terminal `text`, after all it was given before; resolves
+	// once the terminal shows it. An older session's text is dropped.
+	write(text) {
+		return this.draw(() => this.term.write(text));
+	}
+
+	// Does `work` with the terminal once it shows all it was given before.
+	draw(work) {
+		this.screen = this.screen.then(
+			() =>
+				new Promise((resolve) => {
+					if (this !== current) return resolve();
+					work();
+					this.term.write("", resolve);
+				}));
+		return this.screen;
+	}
+
+	set(state, status = "") {
+		if (this !== current) return;
+		this.state = state;
+		$("session").dataset.state = state;
+		$("status").textContent = status;
+		$("keys").hidden = over.has(state);
+		$("again").hidden = !over.has(state);
+		if (over.has(state)) $("again").focus();
+	}
+
+	fail(e) {
+		if (!over.has(this.state)) this.set("failed", `The program failed: ${e.message}`);
 	}
 
 	// Runs the program on all that was handed over so far, and shows what it
@@ -66,111 +113,233 @@ class Session {
 	step() {
 		if (this.pending) return this.queue;
 		this.pending = true;
-		this.queue = this.queue.then(async () => {
-			this.pending = false;
-			const fresh = [];
-			let written = 0;
-			const take = (error) => (bytes) => {
-				const skip = Math.max(0, this.shown - written);
-				written += bytes.length;
-				if (skip < bytes.length) fresh.push([bytes.slice(skip), error]);
-			};
-			let status = null;
-			try {
-				status = await run(this.module, {
-					args: [this.name],
-					read: this.input.reader(),
-					out: take(false),
-					err: take(true),
-				});
-			} catch (e) {
-				if (!(e instanceof Waiting)) throw e;
-			}
-			for (const [bytes, error] of fresh) {
-				if (error) this.term.write("\x1b[31m");
-				this.term.write(bytes);
-				if (error) this.term.write("\x1b[39m");
-			}
-			this.shown = Math.max(this.shown, written);
-			// The terminal takes in what it is given a moment later: the
-			// page says it waits, or has ended, once the terminal shows it.
-			await new Promise((resolve) => this.term.write("", resolve));
-			if (status !== null) this.end(`exit status ${status}`);
-			else setState("waiting");
-		});
+		this.queue = this.queue
+			.then(async () => {
+				this.pending = false;
+				if (over.has(this.state)) return;
+				const fresh = [];
+				let written = 0;
+				const take = (error) => (bytes) => {
+					const skip = Math.max(0, this.shown - written);
+					written += bytes.length;
+					if (skip < bytes.length) fresh.push([bytes.slice(skip), error]);
+				};
+				let status = null;
+				try {
+					status = await run(this.module, {
+						args: [this.name],
+						read: this.input.reader(),
+						out: take(false),
+						err: take(true),
+					});
+				} catch (e) {
+					if (!(e instanceof Waiting)) throw e;
+				}
+				for (const [bytes, error] of fresh) {
+					if (error) this.write("\x1b[31m");
+					this.write(bytes);
+					if (error) this.write("\x1b[39m");
+				}
+				this.shown = Math.max(this.shown, written);
+				// The page says it waits, or has ended, once the terminal
+				// shows what the run wrote.
+				await this.write("");
+				if (status !== null) this.set("ended", `${this.name} ended: exit status ${status}.`);
+				else if (!this.stopping) this.set("waiting");
+			})
+			.catch((e) => this.fail(e));
 		return this.queue;
-	}
-
-	end(how) {
-		this.ended = true;
-		setState("ended");
-		$("status").textContent = `${this.name} ended: ${how}.`;
-		$("again").hidden = false;
-		$("keys").hidden = true;
-		$("again").focus();
 	}
 
 	// Takes what the terminal sends for the keys typed. The keys that send
 	// escape sequences (arrows, function keys) have no use in line mode.
 	type(data) {
-		if (this.ended || data.startsWith("\x1b")) return;
+		if (over.has(this.state) || this.stopping || data.startsWith("\x1b")) return;
 		for (const key of data) {
 			if (key === "\r" || key === "\n") {
-				this.term.write("\r\n");
+				this.write("\r\n");
 				this.hand(this.line + "\n");
 			} else if (key === "\x7f" || key === "\b") {
-				if (this.line) {
-					this.line = Array.from(this.line).slice(0, -1).join("");
-					this.term.write("\b \b");
-				}
+				this.erase();
 			} else if (key === "\x04") {
 				// Ctrl-D hands over the line as it stands; on an empty
 				// line, that is the end of the input.
 				this.hand(this.line);
 			} else if (key === "\x03") {
-				this.term.write("^C\r\n");
-				this.end("stopped by Ctrl-C");
+				// The lines handed over go to the program first; nothing
+				// shows after the ^C.
+				this.stopping = true;
+				this.queue.then(async () => {
+					if (over.has(this.state)) return;
+					await this.write("^C\r\n");
+					this.set("stopped", `${this.name} ended: stopped by Ctrl-C.`);
+				});
 				return;
 			} else if (key >= " " || key === "\t") {
+				if (!this.line) this.mark();
 				this.line += key;
-				this.term.write(key);
+				this.write(key);
 			}
 		}
 	}
 
+	// Notes where the line begins, once the terminal shows all before it.
+	mark() {
+		this.draw(() => {
+			const buffer = this.term.buffer.active;
+			this.start = { row: buffer.baseY + buffer.cursorY, column: buffer.cursorX };
+		});
+	}
+
+	// Backspace: the line loses its last character, and the terminal shows
+	// the line anew from where it begins. So the screen shows the line that
+	// the program will get, whatever the terminal wrapped, and whatever
+	// width the character took (a tab, a wide character, a combining mark).
+	erase() {
+		if (!this.line) return;
+		const line = Array.from(this.line).slice(0, -1).join("");
+		this.line = line;
+		this.draw(() => {
+			const buffer = this.term.buffer.active;
+			const up = buffer.baseY + buffer.cursorY - this.start.row;
+			this.term.write(
+				(up > 0 ? `\x1b[${up}A` : "") +
+					"\r" +
+					(this.start.column ? `\x1b[${this.start.column}C` : "") +
+					"\x1b[J" +
+					line);
+		});
+	}
+
 	hand(text) {
+		this.typed += text;
 		this.line = "";
 		this.input.add(encoder.encode(text));
-		setState("running");
+		this.set("running");
 		this.step();
 	}
 }
 
-// What the page is doing, for those who test it: "running" a program,
-// "waiting" for a line, or "ended".
-function setState(state) {
-	$("session").dataset.state = state;
+// The compiled programs, each fetched and compiled once: "Run again"
+// reuses it.
+const modules = new Map();
+function compiled(name) {
+	if (!modules.has(name)) {
+		const module = fetch(`programs/${name}.wasm`).then(async (response) => {
+			if (!response.ok) throw new Error(`${name}.wasm: ${response.status} ${response.statusText}`);
+			return WebAssembly.compile(await response.arrayBuffer());
+		});
+		// A failed fetch may be tried again.
+		module.catch(() => modules.delete(name));
+		modules.set(name, module);
+	}
+	return modules.get(name);
 }
 
-let session = null;
+// A link to the page that opens the program and types `answers`.
+function linkTo(name, answers) {
+	const url = new URL(location.href);
+	url.search = new URLSearchParams({ program: name, ...(answers ? { input: answers } : {}) }).toString();
+	return url.href;
+}
 
-async function start(term, name) {
+// Offers a link that holds the answers typed so far: copied to the
+// clipboard, and shown to select where the clipboard is refused.
+async function shareRun() {
+	if (!current) return;
+	const link = linkTo(current.name, current.typed + current.line);
+	$("link").value = link;
+	$("link").hidden = false;
+	try {
+		await navigator.clipboard.writeText(link);
+		$("shared").textContent = "Link copied.";
+	} catch {
+		$("shared").textContent = "Copy the link from the box.";
+		$("link").select();
+	}
+}
+
+// What the terminal shows, standard error included, a line wrapped on the
+// screen as one line.
+function shownText(term) {
+	const buffer = term.buffer.active;
+	const lines = [];
+	for (let y = 0; y < buffer.length; y++) {
+		const line = buffer.getLine(y);
+		const text = line.translateToString(true);
+		if (line.isWrapped && lines.length) lines[lines.length - 1] += text;
+		else lines.push(text);
+	}
+	while (lines.length && lines[lines.length - 1] === "") lines.pop();
+	return lines.map((line) => line + "\n").join("");
+}
+
+async function copy(text, done) {
+	try {
+		await navigator.clipboard.writeText(text);
+		$("shared").textContent = done;
+	} catch {
+		$("shared").textContent = "The browser refused the clipboard: save the transcript instead.";
+	}
+}
+
+// Saves what the terminal shows as NAME.txt.
+function save(term, name) {
+	const url = URL.createObjectURL(new Blob([shownText(term)], { type: "text/plain" }));
+	const a = document.createElement("a");
+	a.href = url;
+	a.download = `${name}.txt`;
+	a.click();
+	setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+async function start(term, name, answers = null) {
 	term.reset();
-	$("status").textContent = "";
-	$("again").hidden = true;
-	$("keys").hidden = false;
-	setState("running");
-	const response = await fetch(`programs/${name}.wasm`);
-	if (!response.ok) throw new Error(`${name}.wasm: ${response.status} ${response.statusText}`);
-	const module = await WebAssembly.compile(await response.arrayBuffer());
-	session = new Session(term, name, module);
+	const session = new Session(term, name, null);
+	current = session;
+	session.set("starting", `Starting ${name}...`);
+	try {
+		session.module = await compiled(name);
+	} catch (e) {
+		session.set("failed", `Could not start ${name}: ${e.message}`);
+		return;
+	}
+	if (session !== current) return;
+	session.set("running");
 	term.focus();
 	await session.step();
+	// A link's answers, typed as if pasted; the rest is the person's.
+	if (answers !== null) session.type(answers);
 }
 
-function open(name) {
+function savedFontSize() {
+	try {
+		const size = Number(localStorage.getItem("fontSize"));
+		if (size >= 10 && size <= 40) return size;
+	} catch {
+		// No storage: the default size.
+	}
+	return 16;
+}
+
+// The terminal takes the height that the window leaves it, so that the
+// line being typed and the buttons below it stay in view: on a phone with
+// its keyboard up, at 200% zoom, on a projector.
+function fitToWindow(term, fit) {
+	const box = $("terminal");
+	const window_height = window.visualViewport?.height ?? window.innerHeight;
+	const others = document.body.offsetHeight - box.offsetHeight;
+	const line = term.options.fontSize * 1.2;
+	box.style.height = `${Math.max(window_height - others, 6 * line)}px`;
+	fit.fit();
+	$("keys").scrollIntoView({ block: "nearest" });
+}
+
+function open(name, answers) {
 	$("choose").hidden = true;
 	$("session").hidden = false;
+	// The terminal needs the room more than the list's introduction does.
+	document.querySelector("header p").hidden = true;
 	$("program").textContent = name;
 	document.title = `${name} - ${document.title}`;
 	const term = new Terminal({
@@ -178,7 +347,7 @@ function open(name) {
 		cursorBlink: true,
 		screenReaderMode: true,
 		scrollback: 100000,
-		fontSize: 16,
+		fontSize: savedFontSize(),
 		theme: { background: "#1e1e1e", foreground: "#e8e8e8", red: "#ff8c8c" },
 	});
 	const fit = new FitAddon.FitAddon();
@@ -187,16 +356,37 @@ function open(name) {
 	// For whoever drives the page, its tests among them: what the terminal
 	// holds, which the screen shows only in part.
 	$("terminal").xterm = term;
-	fit.fit();
-	window.addEventListener("resize", () => fit.fit());
+	const refit = () => fitToWindow(term, fit);
+	refit();
+	window.addEventListener("resize", refit);
+	window.visualViewport?.addEventListener("resize", refit);
+	term.onWriteParsed(() => $("keys").scrollIntoView({ block: "nearest" }));
+	// The text size, for projectors and for eyes, kept for the next visit.
+	for (const [id, step] of [["smaller", -2], ["larger", 2]])
+		$(id).addEventListener("click", () => {
+			const size = Math.min(40, Math.max(10, term.options.fontSize + step));
+			term.options.fontSize = size;
+			try {
+				localStorage.setItem("fontSize", String(size));
+			} catch {
+				// A browser that keeps nothing keeps the size for this visit.
+			}
+			refit();
+		});
 	// An answer may hold a tab, so the terminal keeps the Tab key; Esc
 	// leaves the terminal for the buttons below it.
 	term.attachCustomKeyEventHandler((e) => {
+		// With text selected, Ctrl-C copies it, as most terminals on the
+		// web do; without, it stops the program.
+		if (e.ctrlKey && !e.altKey && e.key.toLowerCase() === "c" && term.hasSelection()) {
+			if (e.type === "keydown") copy(term.getSelection(), "Selection copied.");
+			return false;
+		}
 		if (e.key !== "Escape") return true;
 		if (e.type === "keydown") ($("keys").hidden ? $("again") : $("eof")).focus();
 		return false;
 	});
-	term.onData((data) => session && session.type(data));
+	term.onData((data) => current && current.type(data));
 	// In screen-reader mode the terminal takes text from key presses alone,
 	// lest a key's text come twice; text that comes with no key press of its
 	// own (from a phone's on-screen keyboard, or a character that a keyboard
@@ -204,30 +394,29 @@ function open(name) {
 	let pressed = false;
 	term.textarea.addEventListener("keydown", (e) => (pressed = e.key.length === 1), true);
 	term.textarea.addEventListener("input", (e) => {
-		if (e.inputType === "insertText" && e.data && !pressed && !e.isComposing && session) session.type(e.data);
+		if (e.inputType === "insertText" && e.data && !pressed && !e.isComposing && current) current.type(e.data);
 		pressed = false;
 	});
 	$("eof").addEventListener("click", () => {
-		session && session.type("\x04");
+		current && current.type("\x04");
 		term.focus();
 	});
 	$("stop").addEventListener("click", () => {
-		session && session.type("\x03");
+		current && current.type("\x03");
 		term.focus();
 	});
 	$("again").addEventListener("click", () => start(term, name));
-	start(term, name).catch(failed);
+	$("share").addEventListener("click", shareRun);
+	$("copy").addEventListener("click", () => copy(shownText(term), "Output copied."));
+	$("save").addEventListener("click", () => save(term, name));
+	start(term, name, answers);
 }
 
-function failed(e) {
-	setState("failed");
-	$("status").textContent = `The program could not be started: ${e.message}`;
-}
-
-const name = new URLSearchParams(location.search).get("program");
+const query = new URLSearchParams(location.search);
+const name = query.get("program");
 const known = [...document.querySelectorAll("[data-program]")].map((e) => e.dataset.program);
 if (known.includes(name)) {
-	open(name);
+	open(name, query.get("input"));
 } else if (name !== null) {
 	$("unknown").hidden = false;
 	$("unknown").textContent = `There is no program named "${name}" here. Choose one of these:`;

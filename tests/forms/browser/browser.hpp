@@ -23,6 +23,9 @@ struct Shown {
 	std::string focused;			  // the ID of the element that has the focus
 	std::string accessible;			  // what a screen reader reads of the terminal
 	std::string inline_script;		  // "ran" if a script written into the page ran
+	std::string link;			  // the link to the run that the page offers
+	std::string saved_name, saved_text;	  // what "Save transcript" saved
+	std::string in_view;			  // "yes" if the line typed and the buttons are in the window
 	std::vector<std::string> errors, outside; // what it logged as errors, and asked for elsewhere
 	std::string failure;			  // what went wrong in driving it, if anything did
 };

@@ -107,7 +107,146 @@ TEST_P(Page, CtrlCStopsTheProgram)
 		      json::parse(R"([{"settled": true}, {"type": "7"}, {"key": "Ctrl-C"}, {"ended": true}])"));
 	ASSERT_EQ(shown.failure, "");
 	EXPECT_EQ(shown.screen, rendered(std::string(p.first_prompt) + "7^C\n"));
+	EXPECT_EQ(shown.state, "stopped");
 	EXPECT_EQ(shown.status, "calc_ladder ended: stopped by Ctrl-C.");
+}
+
+// Enter and Ctrl-C in one piece of input: the line goes to the program,
+// then the stop; nothing shows after the ^C.
+TEST_P(Page, CtrlCAfterALineStopsOnceTheLineIsRead)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const Program &p = program("calc_ladder");
+	const auto shown = drive(GetParam(), query(p),
+				 json::parse(R"([{"settled": true}, {"input": "7\r\u0003"}, {"ended": true}])"));
+	ASSERT_EQ(shown.failure, "");
+	const typing::Plan plan = typing::plan(p.path, "7\n1\n");
+	ASSERT_EQ(plan.steps.size(), 2u);
+	EXPECT_EQ(shown.screen, rendered(plan.steps[1].screen + "^C\n"));
+	EXPECT_EQ(shown.state, "stopped");
+}
+
+// With text selected, Ctrl-C copies it and leaves the program running.
+TEST_P(Page, CtrlCWithASelectionCopies)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const auto shown = drive(
+		GetParam(), query(program("calc_ladder")),
+		json::parse(R"([{"settled": true}, {"select_all": true}, {"key": "Ctrl-C"}, {"settled": true}])"));
+	ASSERT_EQ(shown.failure, "");
+	EXPECT_EQ(shown.state, "waiting");
+}
+
+// Backspace takes back the last character of the line, whatever the
+// terminal wrapped and whatever width the character took: the screen
+// shows the line that the program gets.
+TEST_P(Page, BackspaceKeepsTheScreenAndTheLineAlike)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const struct {
+		const char *program;
+		std::string typed;
+		int erased;
+		std::string line; // the line that the program gets
+	} edits[] = {
+		{"grade_report", "Maximilian" + std::string(150, 'x'), 150, "Maximilian\n"},
+		{"proverb_reply", "9\t\u6f22e\u0301", 4, "9\n"},
+	};
+	for (const auto &edit : edits) {
+		SCOPED_TRACE(edit.typed);
+		const Program &p = program(edit.program);
+		auto steps = json::array({{{"settled", true}}, {{"type", edit.typed}}});
+		for (int i = 0; i < edit.erased; i++)
+			steps.push_back({{"key", "Backspace"}});
+		steps.push_back({{"type", "\n"}});
+		steps.push_back({{"end", true}});
+		const auto shown = drive(GetParam(), query(p), steps);
+		ASSERT_EQ(shown.failure, "");
+		EXPECT_EQ(shown.screen, rendered(typing::plan(p.path, edit.line).screen));
+	}
+}
+
+// A link carries a run: the page types its answers as if pasted, and
+// offers a link to the run that holds them.
+TEST_P(Page, LinkCarriesARun)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const Program &p = program("calc_ladder");
+	const std::string answers = "-2147483648\n-1\n4\n1\n1\n6\n";
+	const std::string encoded = "-2147483648%0A-1%0A4%0A1%0A1%0A6%0A";
+	const auto shown = drive(GetParam(), query(p) + "&input=" + encoded,
+				 json::parse(R"([{"ended": true}, {"click": "share"}])"));
+	ASSERT_EQ(shown.failure, "");
+	EXPECT_EQ(shown.screen, rendered(typing::plan(p.path, answers, 1).screen));
+	EXPECT_EQ(shown.status, "calc_ladder ended: exit status 0.");
+	EXPECT_TRUE(shown.link.ends_with("?program=calc_ladder&input=" + encoded)) << shown.link;
+}
+
+// README.md's links that carry a run show that run.
+TEST_P(Page, ReadmeLinksCarryTheirRuns)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const std::string readme = read_file(std::filesystem::path(build::source_dir) / "README.md");
+	const std::string mark = "index.html?program=";
+	std::size_t checked = 0;
+	for (std::size_t at = readme.find(mark); at != std::string::npos; at = readme.find(mark, at + 1)) {
+		const std::string link = readme.substr(at, readme.find_first_of(" \n)`", at) - at);
+		const std::size_t input = link.find("&input=");
+		if (input == std::string::npos)
+			continue;
+		SCOPED_TRACE(link);
+		const Program *p = program_run_by(link.substr(mark.size(), input - mark.size()));
+		ASSERT_NE(p, nullptr);
+		// The answers, with each %XX as its byte.
+		std::string answers;
+		for (std::size_t i = input + 7; i < link.size(); i++)
+			if (link[i] == '%' && i + 2 < link.size()) {
+				answers += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+				i += 2;
+			} else {
+				answers += link[i];
+			}
+		const auto shown = drive(GetParam(), link, json::parse(R"([{"end": true}])"));
+		ASSERT_EQ(shown.failure, "");
+		const typing::Plan plan = typing::plan(p->path, answers, 1);
+		EXPECT_EQ(shown.screen, rendered(plan.screen));
+		EXPECT_EQ(shown.status,
+			  std::string(p->name) + " ended: exit status " + std::to_string(plan.exit_code) + ".");
+		checked++;
+	}
+	EXPECT_GT(checked, 0u) << "README.md shows no link that carries a run";
+}
+
+// "Save transcript" saves what the terminal shows, standard error too, as
+// a text file named after the program.
+TEST_P(Page, SavesTheTranscript)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const Program &p = program("proverb_reply");
+	const auto shown =
+		drive(GetParam(), query(p),
+		      json::parse(R"([{"settled": true}, {"key": "Ctrl-D"}, {"ended": true}, {"save": true}])"));
+	ASSERT_EQ(shown.failure, "");
+	EXPECT_EQ(shown.saved_name, "proverb_reply.txt");
+	EXPECT_EQ(shown.saved_text, native(p, ""));
+}
+
+// The line being typed and the buttons below the terminal stay in the
+// window: on a phone, with its keyboard up, at 200% zoom, on a projector.
+TEST_P(Page, TerminalFitsTheWindow)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const struct {
+		int width, height, scale;
+	} windows[] = {{1280, 800, 1}, {960, 540, 2}, {640, 400, 2}, {390, 844, 3}, {390, 460, 3}, {1920, 1080, 1}};
+	for (const auto &w : windows) {
+		SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+		const json viewport = {{"width", w.width}, {"height", w.height}, {"deviceScaleFactor", w.scale}};
+		const auto shown = drive(GetParam(), query(program("grade_report")),
+					 json::array({{{"viewport", viewport}}, {{"settled", true}}}));
+		ASSERT_EQ(shown.failure, "");
+		EXPECT_EQ(shown.in_view, "yes");
+	}
 }
 
 // Run again starts the program afresh, on a clear terminal.

@@ -111,7 +111,21 @@ function read(page, all = true) {
 						.join("\n")
 				: "",
 			inline_script: document.documentElement.dataset.inline ?? "",
+			link: document.getElementById("link").value,
+			...(window.saved ?? {}),
+			in_view: inView(),
 		};
+		// Whether the line being typed and the buttons below the terminal
+		// are within the window.
+		function inView() {
+			const height = window.visualViewport?.height ?? window.innerHeight;
+			const inside = (element) => {
+				const box = element.getBoundingClientRect();
+				return box.top >= 0 && box.bottom <= height;
+			};
+			const keys = document.getElementById("keys");
+			return inside(term.textarea) && (keys.hidden || inside(keys)) ? "yes" : "no";
+		}
 	}, all);
 }
 
@@ -129,7 +143,8 @@ async function until(page, what, test, all = false) {
 	}
 }
 
-const settled = (shown) => shown.state === "waiting" || shown.state === "ended";
+const over = (shown) => ["ended", "stopped", "failed"].includes(shown.state);
+const settled = (shown) => shown.state === "waiting" || over(shown);
 
 // Types `text` key by key, as a person at a keyboard does.
 async function type(page, text) {
@@ -156,10 +171,14 @@ async function control(page, letter) {
 //     lines (and then Ctrl-D, if it does not end with "\n");
 //   {key}: presses "Backspace", "Escape", "Ctrl-D" or "Ctrl-C";
 //   {type}: types text;
+//   {input}: gives the terminal text as if typed, in one piece;
+//   {viewport}: sets the window's size and scale (puppeteer's setViewport);
+//   {select_all: true}: selects all the terminal's text;
+//   {save: true}: clicks "Save transcript" and takes what it saves;
 //   {click}: clicks the element of that ID;
-//   {end: true}: once the page waits or has ended, ends the input if it
-//     waits (Ctrl-D), and waits for the end;
-//   {ended: true}: waits until the program has ended, with no input;
+//   {end: true}: once the page waits or the session is over, ends the
+//     input if it waits (Ctrl-D), and waits for the session's end;
+//   {ended: true}: waits until the session is over, with no input;
 //   {settled: true}: waits until the page waits for input, or has ended;
 //   {readable}: waits until what a screen reader reads of the terminal,
 //     which it takes in at most once a second, holds that text;
@@ -196,14 +215,38 @@ async function run({ browser, query, steps }) {
 				await control(page, step.key.slice(-1));
 			} else if (step.type !== undefined) {
 				await type(page, step.type);
+			} else if (step.viewport) {
+				await page.setViewport(step.viewport);
+				await sleep(200);
+			} else if (step.select_all) {
+				await page.evaluate(() => document.getElementById("terminal").xterm.selectAll());
+			} else if (step.save) {
+				// The transcript's file name and text, taken as the page
+				// hands them to the browser.
+				await page.evaluate(() => {
+					const make = URL.createObjectURL;
+					URL.createObjectURL = (blob) => {
+						blob.text().then((text) => (window.saved = { saved_text: text }));
+						return make(blob);
+					};
+					HTMLAnchorElement.prototype.click = function () {
+						window.savedName = this.download;
+					};
+				});
+				await page.click("#save");
+				await until(page, "the saved transcript", (s) => s.saved_text !== undefined, true);
+				const name = await page.evaluate(() => window.savedName);
+				await page.evaluate((name) => (window.saved.saved_name = name), name);
+			} else if (step.input !== undefined) {
+				await page.evaluate((data) => document.getElementById("terminal").xterm.input(data), step.input);
 			} else if (step.click) {
 				await page.click(`#${step.click}`);
 			} else if (step.end) {
 				const shown = await until(page, "the page to wait or end", settled);
 				if (shown.state === "waiting") await control(page, "d");
-				await until(page, "the program's end", (s) => s.state === "ended");
+				await until(page, "the program's end", over);
 			} else if (step.ended) {
-				await until(page, "the program's end", (s) => s.state === "ended");
+				await until(page, "the program's end", over);
 			} else if (step.settled) {
 				await until(page, "the page to wait or end", settled);
 			} else if (step.inline_script) {
