@@ -75,22 +75,31 @@ class Session {
 		this.pending = false; // a run waits to start
 	}
 
-	// Gives the terminal `text`, after all it was given before; resolves
-	// once the terminal shows it. An older session's text is dropped.
+	// Gives the terminal `text`, after all it was given before. An older
+	// session's text is dropped.
 	write(text) {
-		return this.draw(() => this.term.write(text));
+		this.screen = this.screen.then(() => {
+			if (this === current) this.term.write(text);
+		});
 	}
 
-	// Does `work` with the terminal once it shows all it was given before.
+	// Resolves once the terminal shows all that it was given.
+	settled() {
+		this.screen = this.screen.then(() => new Promise((resolve) => this.term.write("", resolve)));
+		return this.screen;
+	}
+
+	// Does `work` with the terminal once it has taken in all it was given
+	// before, and before what it is given after: `work` may read the
+	// cursor's place. Only Backspace waits for that.
 	draw(work) {
 		this.screen = this.screen.then(
 			() =>
-				new Promise((resolve) => {
-					if (this !== current) return resolve();
-					work();
-					this.term.write("", resolve);
-				}));
-		return this.screen;
+				new Promise((resolve) =>
+					this.term.write("", () => {
+						if (this === current) work();
+						resolve();
+					})));
 	}
 
 	set(state, status = "") {
@@ -143,7 +152,7 @@ class Session {
 				this.shown = Math.max(this.shown, written);
 				// The page says it waits, or has ended, once the terminal
 				// shows what the run wrote.
-				await this.write("");
+				await this.settled();
 				if (status !== null) this.set("ended", `${this.name} ended: exit status ${status}.`);
 				else if (!this.stopping) this.set("waiting");
 			})
@@ -155,39 +164,59 @@ class Session {
 	// escape sequences (arrows, function keys) have no use in line mode.
 	type(data) {
 		if (over.has(this.state) || this.stopping || data.startsWith("\x1b")) return;
+		// The echo goes to the terminal in one piece, up to each key that
+		// does more: a paste may be long.
+		let echo = "";
+		const flush = () => {
+			if (echo) this.write(echo);
+			echo = "";
+		};
 		for (const key of data) {
 			if (key === "\r" || key === "\n") {
-				this.write("\r\n");
+				echo += "\r\n";
+				flush();
 				this.hand(this.line + "\n");
 			} else if (key === "\x7f" || key === "\b") {
+				flush();
 				this.erase();
 			} else if (key === "\x04") {
 				// Ctrl-D hands over the line as it stands; on an empty
 				// line, that is the end of the input.
+				flush();
 				this.hand(this.line);
 			} else if (key === "\x03") {
 				// The lines handed over go to the program first; nothing
 				// shows after the ^C.
+				flush();
 				this.stopping = true;
 				this.queue.then(async () => {
 					if (over.has(this.state)) return;
-					await this.write("^C\r\n");
+					this.write("^C\r\n");
+					await this.settled();
 					this.set("stopped", `${this.name} ended: stopped by Ctrl-C.`);
 				});
 				return;
 			} else if (key >= " " || key === "\t") {
-				if (!this.line) this.mark();
+				if (!this.line) {
+					flush();
+					this.mark();
+				}
 				this.line += key;
-				this.write(key);
+				echo += key;
 			}
 		}
+		flush();
 	}
 
-	// Notes where the line begins, once the terminal shows all before it.
+	// Notes where the line begins, once the terminal has taken in all that
+	// comes before it. Nothing waits for that: the terminal calls back in
+	// order.
 	mark() {
-		this.draw(() => {
-			const buffer = this.term.buffer.active;
-			this.start = { row: buffer.baseY + buffer.cursorY, column: buffer.cursorX };
+		this.screen = this.screen.then(() => {
+			this.term.write("", () => {
+				const buffer = this.term.buffer.active;
+				this.start = { row: buffer.baseY + buffer.cursorY, column: buffer.cursorX };
+			});
 		});
 	}
 
