@@ -3,6 +3,7 @@
 
 #include "process.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +25,12 @@ std::string Zip::missing() const
 fs::path Zip::unpack(const fs::path &folder, std::string (*file)(const Program &)) const
 {
 	const std::string rebuild = ": run `cmake --workflow --preset " + preset_ + "`";
+	// The zip was last made when its checksum was written: cpack leaves a
+	// zip of the same bytes as it was, with its old time.
+	fs::path checksum = path_;
+	checksum += ".sha256";
+	const auto made = std::max(fs::last_write_time(path_),
+				   fs::exists(checksum) ? fs::last_write_time(checksum) : fs::file_time_type::min());
 	// The newest of the files that the zip is made from: each program's
 	// folder, and the packaging's.
 	std::vector<fs::path> sources = {packaging_};
@@ -31,7 +38,7 @@ fs::path Zip::unpack(const fs::path &folder, std::string (*file)(const Program &
 		sources.push_back(fs::path(p.source).parent_path());
 	for (const auto &source : sources)
 		for (const auto &e : fs::directory_iterator(source))
-			if (e.is_regular_file() && fs::last_write_time(e) > fs::last_write_time(path_))
+			if (e.is_regular_file() && fs::last_write_time(e) > made)
 				throw std::runtime_error(path_.filename().string() + " is older than " +
 							 fs::relative(e.path(), build::source_dir).string() + rebuild);
 	fs::remove_all(folder);
