@@ -12,8 +12,9 @@
 // stops there. All that a run writes up to that read has been written by
 // the runs before it but for the end, which the terminal then shows: the
 // program's prompt, before it waits for the next line.
-import { run } from "./runtime.js";
-
+//
+// The list of programs loads nothing more: the terminal, the runtime and
+// the program load when a program's page opens.
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
 
@@ -135,6 +136,7 @@ class Session {
 				};
 				let status = null;
 				try {
+					const { run } = await runtime;
 					status = await run(this.module, {
 						args: [this.name],
 						read: this.input.reader(),
@@ -154,7 +156,7 @@ class Session {
 				// shows what the run wrote.
 				await this.settled();
 				if (status !== null) this.set("ended", `${this.name} ended: exit status ${status}.`);
-				else if (!this.stopping) this.set("waiting");
+				else if (!this.stopping && !this.pending) this.set("waiting");
 			})
 			.catch((e) => this.fail(e));
 		return this.queue;
@@ -249,6 +251,39 @@ class Session {
 	}
 }
 
+// The runtime, loaded once a program's page opens.
+let runtime = null;
+
+// Loads a classic script or a style sheet of the page's own. Scripts run in
+// the order asked for, each fetched at once.
+function load(tag, url) {
+	return new Promise((resolve, reject) => {
+		const element = document.createElement(tag);
+		if (tag === "link") {
+			element.rel = "stylesheet";
+			element.href = url;
+		} else {
+			element.async = false;
+			element.src = url;
+		}
+		element.onload = resolve;
+		element.onerror = () => reject(new Error(`${url} did not load`));
+		document.head.append(element);
+	});
+}
+
+// Shows the program's source, which the build highlighted, with the
+// lines marked that differ from its pair's.
+async function showSource(name) {
+	try {
+		const response = await fetch(`programs/${name}.html`);
+		if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+		$("source").innerHTML = await response.text();
+	} catch (e) {
+		$("source").textContent = `The source of ${name} could not be loaded: ${e.message}`;
+	}
+}
+
 // The compiled programs, each fetched and compiled once: "Run again"
 // reuses it.
 const modules = new Map();
@@ -329,6 +364,7 @@ async function start(term, name, answers = null) {
 	session.set("starting", `Starting ${name}...`);
 	try {
 		session.module = await compiled(name);
+		await runtime;
 	} catch (e) {
 		session.set("failed", `Could not start ${name}: ${e.message}`);
 		return;
@@ -357,20 +393,49 @@ function savedFontSize() {
 function fitToWindow(term, fit) {
 	const box = $("terminal");
 	const window_height = window.visualViewport?.height ?? window.innerHeight;
-	const others = document.body.offsetHeight - box.offsetHeight;
+	// What comes above the terminal on the page, and below it beside the
+	// source: the source, which may come below, scrolls on its own.
+	const above = box.getBoundingClientRect().top + window.scrollY;
+	const below = $("run").getBoundingClientRect().bottom - box.getBoundingClientRect().bottom;
 	const line = term.options.fontSize * 1.2;
-	box.style.height = `${Math.max(window_height - others, 6 * line)}px`;
+	box.style.height = `${Math.max(window_height - above - below, 6 * line)}px`;
+	// Beside the terminal, the source ends where the terminal's column does.
+	const source = $("source").querySelector("pre");
+	if (source) {
+		const beside = getComputedStyle($("panes")).display === "grid";
+		const top = source.getBoundingClientRect().top + window.scrollY;
+		source.style.maxHeight = beside ? `${Math.max(window_height - top - 16, 10 * line)}px` : "";
+	}
 	fit.fit();
 	$("keys").scrollIntoView({ block: "nearest" });
 }
 
-function open(name, answers) {
+async function open(name, answers) {
 	$("choose").hidden = true;
 	$("session").hidden = false;
+	document.body.classList.add("program");
 	// The terminal needs the room more than the list's introduction does.
 	document.querySelector("header p").hidden = true;
 	$("program").textContent = name;
+	$("about").textContent = document.querySelector(`[data-program="${name}"] + .description`).textContent;
 	document.title = `${name} - ${document.title}`;
+	const source = showSource(name);
+	// The program, the runtime and the terminal load at once; start() says
+	// if the program or the runtime did not.
+	compiled(name).catch(() => {});
+	runtime = import("./runtime.js");
+	runtime.catch(() => {});
+	try {
+		await Promise.all([
+			load("link", "vendor/xterm.css"),
+			load("script", "vendor/xterm.js"),
+			load("script", "vendor/addon-fit.js"),
+		]);
+	} catch (e) {
+		$("status").textContent = `Could not start ${name}: ${e.message}`;
+		$("session").dataset.state = "failed";
+		return;
+	}
 	const term = new Terminal({
 		convertEol: true, // the programs end their lines with \n alone
 		cursorBlink: true,
@@ -387,6 +452,7 @@ function open(name, answers) {
 	$("terminal").xterm = term;
 	const refit = () => fitToWindow(term, fit);
 	refit();
+	source.then(refit);
 	window.addEventListener("resize", refit);
 	window.visualViewport?.addEventListener("resize", refit);
 	term.onWriteParsed(() => $("keys").scrollIntoView({ block: "nearest" }));

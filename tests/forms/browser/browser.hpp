@@ -26,7 +26,15 @@ struct Shown {
 	std::string link;			  // the link to the run that the page offers
 	std::string saved_name, saved_text;	  // what "Save transcript" saved
 	std::string in_view;			  // "yes" if the line typed and the buttons are in the window
+	std::string notice;			  // the notice above the list
+	std::string source;			  // the text of the program's source
+	std::vector<int> marked;		  // the numbers of its marked lines, from 1
+	std::string highlighted;		  // "yes" if its tokens are set apart
+	std::string pair_link;			  // the link to its pair
+	std::string source_place;		  // "beside" or "below" the terminal
 	std::vector<std::string> errors, outside; // what it logged as errors, and asked for elsewhere
+	std::vector<std::string> requested;	  // what it asked for of its folder
+	std::vector<std::string> accessibility;	  // what axe-core found wrong
 	std::string failure;			  // what went wrong in driving it, if anything did
 };
 

@@ -166,8 +166,9 @@ void Browsers::expect(const Program &p, const Case &c, const std::string &varian
 fs::path page() { return this_form().folder() / "page" / build::web_package; }
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Shown, screen, red, state, status, text, focused, accessible,
-						inline_script, link, saved_name, saved_text, in_view, errors, outside,
-						failure)
+						inline_script, link, saved_name, saved_text, in_view, notice, source,
+						marked, highlighted, pair_link, source_place, errors, outside,
+						requested, accessibility, failure)
 
 Shown drive(const std::string &browser, const std::string &query, const nlohmann::json &steps)
 {

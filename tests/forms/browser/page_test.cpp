@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 // What the page does beyond each program's cases, in each browser: the
-// list of programs and ?program=, Ctrl-D, Backspace, Ctrl-C, Run again,
-// what a screen reader reads; and what the page allows itself to load.
+// list of programs and ?program=, each program's source, Ctrl-D, Backspace,
+// Ctrl-C, Run again, links that carry a run, copy and save, the fit to the
+// window, what a screen reader and axe-core find, opening from the disk;
+// and what the page allows itself to load.
 #include "browser.hpp"
 #include "files.hpp"
 #include "form.hpp"
 #include "needs.hpp"
 #include "typing.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -232,18 +237,28 @@ TEST_P(Page, SavesTheTranscript)
 }
 
 // The line being typed and the buttons below the terminal stay in the
-// window: on a phone, with its keyboard up, at 200% zoom, on a projector.
+// window, after five answers: on a phone, with its keyboard up, at 200%
+// zoom, on a projector.
 TEST_P(Page, TerminalFitsTheWindow)
 {
 	NEEDS(this_form().missing(GetParam()));
 	const struct {
 		int width, height, scale;
 	} windows[] = {{1280, 800, 1}, {960, 540, 2}, {640, 400, 2}, {390, 844, 3}, {390, 460, 3}, {1920, 1080, 1}};
+	// Five answers to the calculator, each at its prompt.
+	const std::pair<const char *, const char *> answers[] = {{"7\n", "Enter num1 : "},
+								 {"2\n", "Enter num2 : "},
+								 {"4\n", "Choose menu : "},
+								 {"1\n", "Enter num1 : "},
+								 {"1\n", "Enter num2 : "}};
 	for (const auto &w : windows) {
 		SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
 		const json viewport = {{"width", w.width}, {"height", w.height}, {"deviceScaleFactor", w.scale}};
-		const auto shown = drive(GetParam(), query(program("grade_report")),
-					 json::array({{{"viewport", viewport}}, {{"settled", true}}}));
+		json steps = json::array({{{"viewport", viewport}}});
+		for (const auto &[line, prompt] : answers)
+			steps.push_back({{"line", line}, {"prompt", prompt}});
+		steps.push_back({{"settled", true}});
+		const auto shown = drive(GetParam(), query(program("calc_ladder")), steps);
 		ASSERT_EQ(shown.failure, "");
 		EXPECT_EQ(shown.in_view, "yes");
 	}
@@ -297,6 +312,139 @@ TEST_P(Page, RunsItsOwnScriptsAlone)
 	ASSERT_EQ(shown.failure, "");
 	EXPECT_EQ(shown.inline_script, "");
 	EXPECT_NE(read_file(browser::page() / "index.html").find("<html lang=\"en\">"), std::string::npos);
+}
+
+// The lines of `text`, each without its line end.
+std::vector<std::string> lines_of(const std::string &text)
+{
+	std::vector<std::string> lines;
+	std::istringstream in(text);
+	for (std::string line; std::getline(in, line);)
+		lines.push_back(line);
+	return lines;
+}
+
+// The programs built from the same folder as `p`: its pair, if it has one.
+std::vector<std::string> pair_of(const Program &p)
+{
+	namespace fs = std::filesystem;
+	std::vector<std::string> pair;
+	for (const auto &other : all_programs)
+		if (other.name != std::string(p.name) &&
+		    fs::path(other.source).parent_path() == fs::path(p.source).parent_path())
+			pair.push_back(other.name);
+	return pair;
+}
+
+// A program's page shows its source, every line of it, highlighted: beside
+// the terminal where the window is wide, below it where it is not. A
+// program with no pair marks no line.
+TEST_P(Page, ShowsEachProgramsSource)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const struct {
+		int width, height, scale;
+		const char *place;
+	} windows[] = {{1280, 800, 1, "beside"}, {390, 844, 3, "below"}};
+	for (const auto &p : all_programs)
+		for (const auto &w : windows) {
+			SCOPED_TRACE(std::string(p.name) + " at " + std::to_string(w.width) + "x" +
+				     std::to_string(w.height));
+			const json viewport = {
+				{"width", w.width}, {"height", w.height}, {"deviceScaleFactor", w.scale}};
+			const auto shown = drive(GetParam(), query(p),
+						 json::array({{{"viewport", viewport}}, {{"source", true}}}));
+			ASSERT_EQ(shown.failure, "");
+			EXPECT_EQ(shown.source, read_file(p.source));
+			EXPECT_EQ(shown.highlighted, "yes");
+			EXPECT_EQ(shown.source_place, w.place);
+			if (pair_of(p).empty()) {
+				EXPECT_EQ(shown.marked, std::vector<int>{});
+				EXPECT_EQ(shown.pair_link, "");
+			}
+		}
+}
+
+// Each of the calculator pair marks the lines in which it differs from the
+// other, the dispatch among them, and links to the other. The lines left
+// unmarked on the two pages are the same lines, in the same order.
+TEST_P(Page, MarksWhereThePairDiffers)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const struct {
+		const char *program, *dispatch;
+	} pair[] = {{"calc_ladder", "		else if (choice == 1)"},
+		    {"calc_switch", "			switch (choice) {"}};
+	std::vector<std::string> unmarked[2];
+	for (int i = 0; i < 2; i++) {
+		SCOPED_TRACE(pair[i].program);
+		const Program &p = program(pair[i].program);
+		ASSERT_EQ(pair_of(p), std::vector<std::string>{pair[1 - i].program});
+		const auto shown = drive(GetParam(), query(p), json::parse(R"([{"source": true}])"));
+		ASSERT_EQ(shown.failure, "");
+		EXPECT_EQ(shown.pair_link, "?program=" + std::string(pair[1 - i].program));
+		const auto lines = lines_of(read_file(p.source));
+		bool dispatch_marked = false;
+		for (std::size_t n = 1; n <= lines.size(); n++) {
+			const bool marked = std::ranges::find(shown.marked, static_cast<int>(n)) != shown.marked.end();
+			if (!marked)
+				unmarked[i].push_back(lines[n - 1]);
+			else if (lines[n - 1] == "int main()")
+				ADD_FAILURE() << "a line that the two share is marked: " << n;
+			dispatch_marked = dispatch_marked || (marked && lines[n - 1] == pair[i].dispatch);
+		}
+		EXPECT_TRUE(dispatch_marked) << "the dispatch is not marked";
+	}
+	EXPECT_EQ(unmarked[0], unmarked[1]);
+}
+
+// The list of programs loads neither the terminal nor the runtime nor a
+// program: only what the list itself is made of.
+TEST_P(Page, ListLoadsTheListAlone)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const auto shown = drive(GetParam(), "index.html", json::array());
+	ASSERT_EQ(shown.failure, "");
+	for (const auto &file : shown.requested)
+		EXPECT_TRUE(file == "index.html" || file == "style.css" || file == "app.js" || file == "disk.js" ||
+			    file == "icon.svg")
+			<< file;
+}
+
+// Opened from the disk, where browsers run no module, the page says that it
+// must be served, and how.
+TEST_P(Page, SaysToServeItWhenOpenedFromTheDisk)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const auto shown =
+		drive(GetParam(), "file://" + (browser::page() / "index.html").string() + "?program=calc_ladder",
+		      json::array());
+	ASSERT_EQ(shown.failure, "");
+	EXPECT_NE(shown.notice.find("only from a web server"), std::string::npos) << shown.notice;
+	EXPECT_NE(shown.notice.find("python3 -m http.server"), std::string::npos) << shown.notice;
+	// Served, it says nothing of the kind.
+	EXPECT_EQ(drive(GetParam(), "index.html", json::array()).notice, "");
+}
+
+// axe-core finds nothing wrong with the list, nor with a program's page,
+// running or ended.
+TEST_P(Page, PassesAnAccessibilityCheck)
+{
+	NEEDS(this_form().missing(GetParam()));
+	const struct {
+		std::string query;
+		json steps;
+	} pages[] = {
+		{"index.html", json::parse(R"([{"axe": true}])")},
+		{query(program("calc_switch")), json::parse(R"([{"source": true}, {"settled": true}, {"axe": true}])")},
+		{query(program("pay_advice")), json::parse(R"([{"source": true}, {"ended": true}, {"axe": true}])")},
+	};
+	for (const auto &page : pages) {
+		SCOPED_TRACE(page.query);
+		const auto shown = drive(GetParam(), page.query, page.steps);
+		ASSERT_EQ(shown.failure, "");
+		EXPECT_EQ(shown.accessibility, std::vector<std::string>{});
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(In, Page, testing::ValuesIn(browsers()), [](const auto &i) { return i.param; });

@@ -13,7 +13,8 @@
 // POST /run with a case, as JSON, opens the page in a fresh profile of the
 // browser it names, types the case's input as a person would, and answers
 // with what the page showed (run()).
-import { writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { launch, serve } from "../../support/browsers.mjs";
 
 const [modules, folder, state, ...wanted] = process.argv.slice(2);
@@ -69,10 +70,12 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 function read(page, all = true) {
 	return page.evaluate((all) => {
 		const term = document.getElementById("terminal").xterm;
+		const notice = document.getElementById("notice").textContent;
 		if (!term)
 			return {
 				text: document.querySelector("main").innerText,
 				inline_script: document.documentElement.dataset.inline ?? "",
+				notice,
 			};
 		const buffer = term.buffer.active;
 		const last = buffer.baseY + buffer.cursorY;
@@ -114,17 +117,34 @@ function read(page, all = true) {
 			link: document.getElementById("link").value,
 			...(window.saved ?? {}),
 			in_view: inView(),
+			notice,
+			...source(),
 		};
+		// The program's source as the page shows it: its text, the numbers
+		// of its marked lines, whether it is highlighted, the link to its pair,
+		// and where it is: beside the terminal or below it.
+		function source() {
+			const code = document.querySelector("#source code");
+			if (!code) return {};
+			const box = code.parentElement.getBoundingClientRect();
+			const run = document.getElementById("terminal").getBoundingClientRect();
+			return {
+				source: code.textContent,
+				marked: [...code.children].flatMap((line, i) => (line.tagName === "MARK" ? [i + 1] : [])),
+				highlighted: code.querySelectorAll("span[class]:not(.line)").length > 0 ? "yes" : "no",
+				pair_link: document.querySelector("#pair a")?.getAttribute("href") ?? "",
+				source_place: box.left >= run.right && box.top < run.bottom ? "beside" : box.top >= run.bottom ? "below" : "over",
+			};
+		}
 		// Whether the line being typed and the buttons below the terminal
-		// are within the window.
+		// are within the window, to a pixel's rounding; if not, where they
+		// are.
 		function inView() {
 			const height = window.visualViewport?.height ?? window.innerHeight;
-			const inside = (element) => {
-				const box = element.getBoundingClientRect();
-				return box.top >= 0 && box.bottom <= height;
-			};
 			const keys = document.getElementById("keys");
-			return inside(term.textarea) && (keys.hidden || inside(keys)) ? "yes" : "no";
+			const boxes = [term.textarea, ...(keys.hidden ? [] : [keys])].map((e) => e.getBoundingClientRect());
+			if (boxes.every((box) => box.top >= -1 && box.bottom <= height + 1)) return "yes";
+			return `no: the window is ${height} high, and they are at ${boxes.map((box) => `${box.top}-${box.bottom}`).join(" and ")}`;
 		}
 	}, all);
 }
@@ -183,20 +203,27 @@ async function control(page, letter) {
 //   {readable}: waits until what a screen reader reads of the terminal,
 //     which it takes in at most once a second, holds that text;
 //   {inline_script: true}: writes a script into the page, which the page's
-//     policy should keep from running.
+//     policy should keep from running;
+//   {source: true}: waits until the page shows the program's source;
+//   {axe: true}: checks the page with axe-core, and answers, in
+//     `accessibility`, each violation and each serious or critical finding
+//     that axe cannot decide, with the elements it concerns.
+// A query that starts with "file:" opens that file, not the served page.
 async function run({ browser, query, steps }) {
 	const page = await inTurn(browser, () => browsers[browser].newPage());
-	const errors = [], outside = [];
+	const errors = [], outside = [], requested = [];
 	page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
 	page.on("pageerror", (error) => errors.push(error.message));
 	// A data: URL, which some browsers use for their own fonts, goes
 	// nowhere.
 	page.on("request", (request) => {
 		const url = request.url();
+		if (url.startsWith(base)) requested.push(url.slice(base.length));
 		if (!url.startsWith(base) && !url.startsWith("data:")) outside.push(url);
 	});
 	try {
-		await page.goto(base + query);
+		await page.goto(query.startsWith("file:") ? query : base + query);
+		let accessibility = [];
 		for (const step of steps) {
 			if (step.line !== undefined) {
 				await until(page, `the prompt ${JSON.stringify(step.prompt)}`, (shown) =>
@@ -255,12 +282,44 @@ async function run({ browser, query, steps }) {
 					script.textContent = "document.documentElement.dataset.inline = 'ran'";
 					document.head.append(script);
 				});
+			} else if (step.source) {
+				await until(page, "the program's source", (s) => s.source !== undefined, true);
+			} else if (step.axe) {
+				accessibility = await checkAccessibility(page);
 			} else if (step.readable) {
 				await until(page, `a screen reader to read ${step.readable}`, (s) => s.accessible.includes(step.readable), true);
 			}
 		}
-		return { ...(await read(page)), errors, outside };
+		return { ...(await read(page)), errors, outside, requested, accessibility };
 	} finally {
 		await inTurn(browser, () => page.close());
 	}
+}
+
+// What axe-core finds wrong with the page: each violation of WCAG 2.2's A
+// and AA rules, of the best practices and of AAA's contrast of 7:1, and
+// each serious or critical finding that it cannot decide; each with the
+// elements that it concerns.
+//
+// The contrast of the terminal is left out: the terminal lays its
+// text for screen readers, drawn in the background's colour on purpose,
+// over the text that it shows, whose colours axe then cannot tell.
+const axe = readFileSync(join(modules, "axe-core", "axe.min.js"), "utf8");
+async function checkAccessibility(page) {
+	await page.evaluate(axe);
+	return page.evaluate(async () => {
+		const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"];
+		const contrast = ["color-contrast", "color-contrast-enhanced"];
+		const all = await window.axe.run(document, {
+			runOnly: { type: "tag", values: tags },
+			rules: Object.fromEntries(contrast.map((rule) => [rule, { enabled: false }])),
+		});
+		const colours = await window.axe.run(
+			{ exclude: [["#terminal"]] },
+			{ runOnly: { type: "rule", values: contrast } });
+		const serious = (finding) => ["serious", "critical"].includes(finding.impact);
+		return [all, colours]
+			.flatMap((results) => [...results.violations, ...results.incomplete.filter(serious)])
+			.map((finding) => `${finding.id}: ${finding.help}: ${finding.nodes.map((node) => node.target.join(" ")).join(", ")}`);
+	});
 }

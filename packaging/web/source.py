@@ -1,0 +1,98 @@
+# SPDX-License-Identifier: MIT
+"""Writes a program's C++ source as a part of the web page: highlighted by
+Pygments' C++ lexer, a line to an element, which the page numbers. Given
+the other program of its pair, it marks the lines that differ from the
+other's and says so in one line, with a link to the other.
+
+    python3 source.py NAME SOURCE OUTPUT [OTHER_NAME OTHER_SOURCE OTHER_DESCRIPTION]
+
+The element's text is the source, byte for byte: the numbers are drawn by
+the style sheet, and are not copied with a selection.
+"""
+import difflib
+import html
+import pathlib
+import sys
+
+from pygments.lexers import CppLexer
+from pygments.token import STANDARD_TYPES, Comment, Keyword, Name, Number, String
+
+# The kinds of token that the style sheet colours, each by the class that
+# Pygments gives it; the most particular first. Any other token is plain.
+STYLED = [Comment.PreprocFile, Comment.Preproc, Comment, Keyword, Name.Function, String.Escape, String, Number]
+
+
+def style_of(token):
+    for kind in STYLED:
+        if token in kind:
+            return STANDARD_TYPES[kind]
+    return None
+
+
+def highlighted_lines(text):
+    """The source's lines as HTML, each without its line end; a token that
+    spans lines is closed at each line's end and opened on the next."""
+    lines = [[]]
+    for token, value in CppLexer(stripnl=False, ensurenl=False).get_tokens(text):
+        style = style_of(token)
+        for i, part in enumerate(value.split("\n")):
+            if i:
+                lines.append([])
+            if part:
+                lines[-1].append((style, part))
+    out = []
+    for tokens in lines:
+        html_line = ""
+        # Neighbouring tokens of one style are one element.
+        merged = []
+        for style, part in tokens:
+            if merged and merged[-1][0] == style:
+                merged[-1][1] += part
+            else:
+                merged.append([style, part])
+        for style, part in merged:
+            part = html.escape(part, quote=False)
+            html_line += f'<span class="{style}">{part}</span>' if style else part
+        out.append(html_line)
+    return out
+
+
+def differing(lines, others):
+    """The indexes of `lines` that are not in a block they share with `others`."""
+    same = set()
+    for block in difflib.SequenceMatcher(None, lines, others, autojunk=False).get_matching_blocks():
+        same.update(range(block.a, block.a + block.size))
+    return [i for i in range(len(lines)) if i not in same]
+
+
+def main(name, source, output, other=None, other_source=None, other_description=None):
+    text = pathlib.Path(source).read_text(encoding="utf-8")
+    lines = text.split("\n")
+    # The last line's end ends the text; it starts no line of its own.
+    ends = text.endswith("\n")
+    if ends:
+        lines.pop()
+    shown = highlighted_lines(text)[: len(lines)]
+    marked = set()
+    parts = [f'<h3 id="source-name">{html.escape(pathlib.Path(source).name)}</h3>']
+    if other:
+        others = pathlib.Path(other_source).read_text(encoding="utf-8").split("\n")
+        marked = set(differing(lines, others))
+        link = f'<a href="?program={html.escape(other)}">{html.escape(other)}</a>'
+        parts.append(
+            f'<p id="pair">{html.escape(name)} shares {len(lines) - len(marked)} of its {len(lines)} lines with '
+            f"{link} ({html.escape(other_description)}); the {len(marked)} marked lines differ.</p>"
+        )
+    body = ""
+    for i, line in enumerate(shown):
+        tag = "mark" if i in marked else "span"
+        end = "\n" if ends or i + 1 < len(shown) else ""
+        body += f'<{tag} class="line">{line}{end}</{tag}>'
+    parts.append(f'<pre tabindex="0"><code>{body}</code></pre>')
+    pathlib.Path(output).write_text("\n".join(parts) + "\n", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (4, 7):
+        sys.exit("usage: source.py NAME SOURCE OUTPUT [OTHER_NAME OTHER_SOURCE OTHER_DESCRIPTION]")
+    main(*sys.argv[1:])
