@@ -56,10 +56,12 @@ constexpr int rounds = 51;
 constexpr double instructions_goal = 1.02;
 constexpr double scale_goal = 11;
 constexpr long peak_slack_kib = 16;
-// The web page's: what a visit that opens one program fetches, and the
-// whole folder, each file as gzip -9 compresses it, summed.
+// The web page's: what a visit that opens one program fetches, its source
+// included, what a visit of the list alone fetches, and the whole folder,
+// each file as gzip -9 compresses it, summed.
 constexpr long visit_goal_kib = 160;
-constexpr long folder_goal_kib = 400;
+constexpr long list_goal_kib = 20;
+constexpr long folder_goal_kib = 450;
 
 double ms(std::chrono::nanoseconds d) { return static_cast<double>(d.count()) / 1e6; }
 
@@ -206,11 +208,14 @@ void web(const fs::path &dir, std::vector<std::string> &missed)
 	}
 	std::printf("%s", o.out.substr(0, budget).c_str());
 	std::istringstream figures(o.out.substr(budget + 7));
-	long visit = 0, folder = 0;
-	figures >> visit >> folder;
+	long visit = 0, list = 0, folder = 0;
+	figures >> visit >> list >> folder;
 	if (visit > visit_goal_kib * 1024)
 		missed.push_back("a visit of the web page fetches " + std::to_string(visit / 1024) + " KiB > " +
 				 std::to_string(visit_goal_kib) + " KiB");
+	if (list > list_goal_kib * 1024)
+		missed.push_back("a visit of the page's list fetches " + std::to_string(list / 1024) + " KiB > " +
+				 std::to_string(list_goal_kib) + " KiB");
 	if (folder > folder_goal_kib * 1024)
 		missed.push_back("the web page's folder holds " + std::to_string(folder / 1024) + " KiB > " +
 				 std::to_string(folder_goal_kib) + " KiB");
@@ -315,12 +320,11 @@ try {
 
 	if (!empty_instr)
 		missed.push_back("no instruction counts: install valgrind");
-	std::printf(
-		"\ngoals (start-up within %.0f%% of the empty C program's instructions; 100k passes at most %.0fx "
-		"10k, same peak memory; a visit of the web page at most %ld KiB, the page's folder at most %ld KiB, "
-		"compressed): %s\n",
-		(instructions_goal - 1) * 100, scale_goal, visit_goal_kib, folder_goal_kib,
-		missed.empty() ? "met" : "MISSED");
+	std::printf("\ngoals (start-up within %.0f%% of the empty C program's instructions; 100k passes at most %.0fx "
+		    "10k, same peak memory; a visit of a program's page at most %ld KiB, of the list at most %ld KiB, "
+		    "the page's folder at most %ld KiB, compressed): %s\n",
+		    (instructions_goal - 1) * 100, scale_goal, visit_goal_kib, list_goal_kib, folder_goal_kib,
+		    missed.empty() ? "met" : "MISSED");
 	for (const auto &goal : missed)
 		std::printf("  missed: %s\n", goal.c_str());
 	fs::remove_all(dir);
