@@ -386,7 +386,8 @@ TEST_P(Page, MarksWhereThePairDiffers)
 		const auto lines = lines_of(read_file(p.source));
 		bool dispatch_marked = false;
 		for (std::size_t n = 1; n <= lines.size(); n++) {
-			const bool marked = std::ranges::find(shown.marked, static_cast<int>(n)) != shown.marked.end();
+			const bool marked = std::find(shown.marked.begin(), shown.marked.end(), static_cast<int>(n)) !=
+					    shown.marked.end();
 			if (!marked)
 				unmarked[i].push_back(lines[n - 1]);
 			else if (lines[n - 1] == "int main()")
