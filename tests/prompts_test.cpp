@@ -6,6 +6,7 @@
 // test. At the end, the whole dialogue is what the program writes over pipes,
 // with the terminal's echo of each line where it was typed.
 #include "programs.hpp"
+#include "text.hpp"
 #include "typing.hpp"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST_P(Prompts, ShowBeforeTheProgramWaits)
 		<< played.seen;
 	EXPECT_EQ(played.exit_code, plan.exit_code) << played.seen;
 	EXPECT_EQ(plan.exit_code, 0);
-	EXPECT_EQ(played.seen, channel == Channel::Terminal ? typing::on_terminal(plan.screen) : plan.out);
+	EXPECT_EQ(played.seen, channel == Channel::Terminal ? crlf(plan.screen) : plan.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Prompts,

@@ -8,13 +8,13 @@
 #include "programs.hpp"
 #include "replay.hpp"
 #include "sessions.hpp"
+#include "text.hpp"
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -24,10 +24,9 @@ namespace fs = std::filesystem;
 std::vector<std::string> console_blocks(const std::string &markdown)
 {
 	std::vector<std::string> blocks;
-	std::istringstream in(markdown);
-	std::string line, block;
+	std::string block;
 	bool inside = false;
-	while (std::getline(in, line)) {
+	for (const auto &line : lines_of(markdown)) {
 		if (!inside && line == "```console") {
 			inside = true;
 			block.clear();
@@ -51,11 +50,10 @@ std::string examples_of(const fs::path &page)
 	const auto o = proc::run("groff", "", options);
 	if (o.exit_code != 0)
 		throw std::runtime_error("groff failed on " + page.string() + ": " + o.err);
-	std::istringstream in(o.out);
 	std::string text;
 	bool examples = false;
 	std::size_t indent = std::string::npos;
-	for (std::string line; std::getline(in, line);) {
+	for (const auto &line : lines_of(o.out)) {
 		if (!line.empty() && line[0] != ' ') // a section heading
 			examples = line == "EXAMPLES";
 		else if (examples && indent == std::string::npos && line.find_first_not_of(' ') != std::string::npos &&

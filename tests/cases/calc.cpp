@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The calculator's dialogue cases: every case runs against both
 // calculators, which must write the same bytes for every input.
-#include "dialogue.hpp"
+#include "case.hpp"
 
 namespace {
 
@@ -29,7 +29,7 @@ Case many_passes()
 	return c;
 }
 
-const std::vector<Case> cases = {
+const std::vector<Case> table = {
 	// The run of two passes, written out in full.
 	{"worked run of two passes", "7\n2\n4\n1\n1\n6\n",
 	 "\n"
@@ -116,7 +116,6 @@ const std::vector<Case> cases = {
 	{"end after a number beyond the range", "99999999999", bad_num1 + "\nEnter num1 : ", ended, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(calc, Dialogue, testing::ValuesIn(form_cases({"calc_ladder", "calc_switch"}, cases)),
-			 form_case_name);
-
 } // namespace
+
+Table cases::calc() { return {{"calc_ladder", "calc_switch"}, table}; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // grade_report's dialogue cases.
-#include "dialogue.hpp"
+#include "case.hpp"
 
 namespace {
 
@@ -15,7 +15,7 @@ Case graded(const std::string &point, const std::string &written, char grade)
 	return {"point " + point, "Ann Lee S1 " + point + "\n", prompts + "Ann Lee\nS1-" + written + "-" + grade};
 }
 
-const std::vector<Case> cases = {
+const std::vector<Case> table = {
 	{"record after the prompts", "Alpha\nOmega\nS1234567\n85\n", prompts + "Alpha Omega\nS1234567-85-B"},
 	// The grade ladder at its thresholds and beyond the usual scale, and
 	// points as Token input reads them.
@@ -49,6 +49,10 @@ const std::vector<Case> cases = {
 	 prompts + "abcdefghijklmnopqrs ABCDEFGHIJKLMNOPQRS\n12345678-99-A"},
 	{"name of 18 bytes in 9 letters", "\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb b c 1\n",
 	 prompts + "\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb\u00eb b\nc-1-F"},
+	// A character two columns wide, and one built of a letter and a
+	// combining mark: a terminal shows them by their width, not their bytes.
+	{"names with a wide character and a combining mark", "\u6f22\u5b57 Jose\u0301 S1 90\n",
+	 prompts + "\u6f22\u5b57 Jose\u0301\nS1-90-A"},
 	{"rest of input unread", "a b c 61 and more words\n", prompts + "a b\nc-61-D"},
 	// What cannot be recorded is refused.
 	{"first name of 20", "abcdefghijklmnopqrst b c 1\n",
@@ -72,6 +76,6 @@ const std::vector<Case> cases = {
 	{"ends before the point", "a b c\n", prompts, ended, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(grade, Dialogue, testing::ValuesIn(form_cases({"grade_report"}, cases)), form_case_name);
-
 } // namespace
+
+Table cases::grade() { return {{"grade_report"}, table}; }

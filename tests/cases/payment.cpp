@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // pay_advice's dialogue cases: it reads nothing.
-#include "dialogue.hpp"
+#include "case.hpp"
 
 namespace {
 
-const std::vector<Case> cases = {
+const std::vector<Case> table = {
 	{"advises credit card and nothing else", "", "Use Credit Card"},
 	{"ends without reading its input", "400 300\n", "Use Credit Card", "", 0, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(payment, Dialogue, testing::ValuesIn(form_cases({"pay_advice"}, cases)), form_case_name);
-
 } // namespace
+
+Table cases::payment() { return {{"pay_advice"}, table}; }

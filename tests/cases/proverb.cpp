@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // proverb_reply's dialogue cases.
-#include "dialogue.hpp"
+#include "case.hpp"
 
 namespace {
 
@@ -16,7 +16,7 @@ Case answer(const std::string &name, const std::string &input, const std::string
 	return {name, input, prompt + reply};
 }
 
-const std::vector<Case> cases = {
+const std::vector<Case> table = {
 	answer("1", "1\n", stitch),
 	answer("2", "2\n", ""),
 	answer("3", "3\n", reproach),
@@ -60,6 +60,6 @@ const std::vector<Case> cases = {
 	{"only white space", " \n\t\n", prompt, "input ended before a number was given\n", 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(proverb, Dialogue, testing::ValuesIn(form_cases({"proverb_reply"}, cases)), form_case_name);
-
 } // namespace
+
+Table cases::proverb() { return {{"proverb_reply"}, table}; }

@@ -5,11 +5,22 @@
 
 #include <gtest/gtest.h>
 
-std::filesystem::path Form::folder() const { return std::filesystem::path(build::binary_dir) / "forms" / name(); }
+std::filesystem::path Form::folder() const { return std::filesystem::path(build::forms_dir) / name(); }
 
 void Form::clean() const { std::filesystem::remove_all(folder()); }
 
 std::string Form::missing(const std::string &) const { return ""; }
+
+std::vector<FormCase> Form::cases() const
+{
+	std::vector<FormCase> all;
+	for (const auto &table : cases::tables())
+		for (const auto name : table.programs)
+			for (const auto &c : table.cases)
+				for (const auto &variant : variants())
+					all.push_back({&program(name), &c, variant});
+	return all;
+}
 
 void Form::expect(const Program &p, const Case &c, const std::string &variant) const
 {

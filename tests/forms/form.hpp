@@ -2,30 +2,28 @@
 // A form that the programs ship in: the build tree, an install, the Debian
 // package, the Windows zip under wine, the web page under node and in
 // browsers. Each form's test program runs every program's dialogue cases
-// (cases/) in that form. It also runs the checks in the form's own folder.
-// forms/<form>/form.cpp defines this_form(), and form_main.cpp starts the
-// test program.
+// (cases/) in that form, the checks that every program shares (shared.cpp),
+// and the checks in the form's own folder. forms/<form>/form.cpp defines
+// this_form(), and main.cpp starts the test program.
 #pragma once
 
+#include "case.hpp"
 #include "process.hpp"
 #include "programs.hpp"
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A dialogue case: what is fed to a program's standard input, and what it
-// must then write to standard output and standard error, and the status it
-// must exit with. A message on standard error is given without the
-// program's name, which the program puts before it ("name: message\n").
-struct Case {
-	std::string name; // letters, digits and blanks
-	std::string input, out;
-	std::string err = ""; // nothing, unless a case says otherwise
-	int exit_code = 0;
-	bool input_held_open = false; // the input never ends: the program must end without it
+// One case of one program, in one variant of a form.
+struct FormCase {
+	const Program *program;
+	const Case *c;
+	std::string variant;
 };
+void PrintTo(const FormCase &r, std::ostream *os);
 
 class Form {
 public:
@@ -52,6 +50,9 @@ public:
 	// Checks that `p`, in `variant`, given `c`'s input, gives what the case
 	// says (GoogleTest's EXPECTs): by default, what run_program() gives.
 	virtual void expect(const Program &p, const Case &c, const std::string &variant) const;
+	// The cases that this form runs: by default, every case of every table
+	// for each of its programs, in each variant.
+	virtual std::vector<FormCase> cases() const;
 	// Whether run_program() can pass the programs arguments.
 	virtual bool takes_arguments() const { return true; }
 	// Whether the programs' standard streams can be closed, or opened on a

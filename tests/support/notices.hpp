@@ -7,6 +7,7 @@
 
 #include "files.hpp"
 #include "programs.hpp"
+#include "text.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -29,9 +30,8 @@ inline std::set<std::string> linked_files(const std::filesystem::path &build_dir
 		const auto map = build_dir / fs::relative(fs::path(p.path).parent_path(), build::binary_dir) /
 				 (std::string(p.name) + ".map");
 		SCOPED_TRACE(map.string());
-		std::istringstream lines(read_file(map));
 		std::size_t files = 0;
-		for (std::string line; std::getline(lines, line);)
+		for (const auto &line : lines_of(read_file(map)))
 			if (const std::string file = file_of(line); !file.empty()) {
 				linked.insert(fs::path(file).filename().string());
 				files++;
@@ -48,11 +48,11 @@ inline void expect_notices(const std::string &notices, const std::string &header
 {
 	const std::size_t start = notices.find("\n" + header);
 	ASSERT_NE(start, std::string::npos) << notices.substr(0, 2000);
-	std::istringstream rows(notices.substr(start + 1, notices.find("\n\n", start) - start));
-	std::string row;
-	std::getline(rows, row); // the header
+	const auto rows = lines_of(notices.substr(start + 1, notices.find("\n\n", start) - start));
 	std::set<std::string> named, licences;
-	while (std::getline(rows, row) && !row.empty()) {
+	// The first row is the header.
+	for (std::size_t r = 1; r < rows.size() && !rows[r].empty(); r++) {
+		const std::string &row = rows[r];
 		std::vector<std::string> columns(1);
 		for (std::size_t i = 0; i < row.size(); i++) {
 			if (row.compare(i, 2, "  ") == 0) {

@@ -3,7 +3,8 @@
 // replay them against the programs.
 #pragma once
 
-#include <sstream>
+#include "text.hpp"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,10 +55,7 @@ inline std::vector<CommandRun> shell_runs(const std::string &session)
 // stands; cmd ends the run's output with a line end of its own before it.
 inline std::vector<std::vector<CommandRun>> cmd_sessions(const std::string &text, const std::string &prompt)
 {
-	std::vector<std::string> lines;
-	std::istringstream in(text);
-	for (std::string line; std::getline(in, line);)
-		lines.push_back(line);
+	const std::vector<std::string> lines = lines_of(text);
 	std::vector<std::vector<CommandRun>> found;
 	for (std::size_t i = 0; i < lines.size(); i++) {
 		const std::size_t indent = lines[i].find_first_not_of(' ');

@@ -2,6 +2,8 @@
 // A person typing a program's input at a terminal (typing.hpp).
 #include "typing.hpp"
 
+#include "text.hpp"
+
 #include <algorithm>
 
 namespace typing {
@@ -71,21 +73,13 @@ Plan plan(const std::string &program, std::string_view input, std::size_t most)
 	return plan;
 }
 
-std::string on_terminal(std::string_view text)
-{
-	std::string shown;
-	for (const char c : text)
-		shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
-	return shown;
-}
-
 Played play(const std::string &program, const Plan &plan, proc::Conversation::Channel channel)
 {
 	const bool terminal = channel == proc::Conversation::Channel::Terminal;
 	// What shows before each line: on a terminal, the screen so far; over
 	// pipes, the output alone.
 	const auto shown = [&](const std::string &screen, std::size_t written) {
-		return terminal ? on_terminal(screen) : plan.out.substr(0, written);
+		return terminal ? crlf(screen) : plan.out.substr(0, written);
 	};
 	proc::Conversation conversation(program, channel);
 	Played played;

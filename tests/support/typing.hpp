@@ -49,9 +49,6 @@ struct Plan {
 Plan plan(const std::string &program, std::string_view input,
 	  std::size_t most = std::numeric_limits<std::size_t>::max());
 
-// `text` as a terminal shows it: each "\n" as "\r\n".
-std::string on_terminal(std::string_view text);
-
 // What a live run that follows a plan showed.
 struct Played {
 	std::string seen;      // all that showed: on a terminal, with its line ends and echo

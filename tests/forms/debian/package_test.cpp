@@ -4,6 +4,7 @@
 #include "debian.hpp"
 #include "form.hpp"
 #include "needs.hpp"
+#include "text.hpp"
 #include "tree.hpp"
 
 #include <ctime>
@@ -53,9 +54,8 @@ TEST(Package, DescriptionListsEveryProgramAlike)
 	NEEDS(this_form().missing(""));
 	const auto o = run_tool(tool("dpkg-deb").path, {"-f", deb_file().string(), "Description"});
 	ASSERT_EQ(o.exit_code, 0) << o.err;
-	std::istringstream lines(o.out);
 	std::vector<std::string> listed;
-	for (std::string line; std::getline(lines, line);)
+	for (const auto &line : lines_of(o.out))
 		if (line.find(": ") != std::string::npos && line.rfind("Description", 0) != 0)
 			listed.push_back(line);
 	ASSERT_EQ(listed.size(), std::size(all_programs)) << o.out;

@@ -8,6 +8,7 @@
 #include "form.hpp"
 #include "files.hpp"
 #include "needs.hpp"
+#include "text.hpp"
 #include "windows.hpp"
 #include "zip.hpp"
 
@@ -23,8 +24,7 @@ namespace {
 
 const Zip &zip()
 {
-	static const Zip zip(build::windows_build_dir, build::windows_package, "windows",
-			     fs::path(build::source_dir) / "packaging/windows");
+	static const Zip zip(build::windows_build_dir, build::windows_package, "windows");
 	return zip;
 }
 fs::path wine_prefix() { return this_form().folder() / "prefix"; }
@@ -106,14 +106,6 @@ public:
 };
 
 } // namespace
-
-std::string crlf(std::string_view text)
-{
-	std::string out;
-	for (const char c : text)
-		c == '\n' ? out += "\r\n" : out += c;
-	return out;
-}
 
 std::string missing_download() { return zip().missing(); }
 

@@ -13,9 +13,6 @@
 
 namespace windows {
 
-// `text` with "\r\n" for each "\n".
-std::string crlf(std::string_view text);
-
 // Why there is no Windows download to test, or "".
 std::string missing_download();
 // Why wine cannot run here, or "".

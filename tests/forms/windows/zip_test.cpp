@@ -9,6 +9,7 @@
 #include "notices.hpp"
 #include "replay.hpp"
 #include "sessions.hpp"
+#include "text.hpp"
 #include "windows.hpp"
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using windows::crlf;
 using windows::download;
 using windows::text;
 
@@ -42,26 +42,10 @@ bool typed(const sessions::CommandRun &run)
 	       run.command.find_first_of(" <>|&") == std::string::npos;
 }
 
-// The program of this build whose Windows program `exe_name` is.
-// A folder of this test's own, gone when the test ends: the tests that
-// write files run cmd there, not in the unpacked folder that others read.
-struct ScratchFolder {
-	fs::path path;
-	// An empty folder, or with `copy`, a copy of the unpacked folder.
-	explicit ScratchFolder(bool copy)
-	{
-		std::string templ = (fs::temp_directory_path() / "zip-test-XXXXXX").string();
-		if (!mkdtemp(templ.data()))
-			throw std::runtime_error("mkdtemp failed");
-		path = templ;
-		if (copy)
-			fs::copy(download(), path);
-	}
-	~ScratchFolder()
-	{
-		std::error_code ignored;
-		fs::remove_all(path, ignored);
-	}
+// A copy of the unpacked folder, of the test's own: the tests that write
+// files run cmd there, not in the unpacked folder that others read.
+struct CopiedFolder : ScratchFolder {
+	CopiedFolder() { fs::copy(download(), path); }
 };
 
 TEST(Zip, HoldsTheProgramsAndTextsForWindows)
@@ -180,7 +164,7 @@ TEST(Zip, TypedSessionsShowWhatTheProgramsWrite)
 TEST(Zip, CmdCommandsInReadmeWriteWhatItShows)
 {
 	NEEDS(windows::missing_download(), windows::missing_wine());
-	const ScratchFolder folder(true);
+	const CopiedFolder folder;
 	std::size_t checked = 0;
 	for (const auto &session : sessions::cmd_sessions(text("README.txt"), cmd_prompt)) {
 		std::vector<sessions::CommandRun> runs;
@@ -226,7 +210,7 @@ TEST(Zip, AnswersWithAByteOrderMarkGoAsReadmeSays)
 	EXPECT_NE(text("README.txt").find(said), std::string::npos) << said;
 	const std::string answers = "\xEF\xBB\xBF"
 				    "7 2 4\r\n1 1 6\r\n";
-	const ScratchFolder folder(true);
+	const CopiedFolder folder;
 	std::ofstream(folder.path / "bom.txt", std::ios::binary) << answers;
 	std::ofstream(folder.path / "bom.cmd", std::ios::binary) << "@calc_ladder.exe < bom.txt\r\n";
 	const auto o = windows::cmd("bom.cmd", "", folder.path);
@@ -244,7 +228,7 @@ TEST(Zip, AnswersWithAByteOrderMarkGoAsReadmeSays)
 TEST(Zip, StartHereAloneSaysToExtractFirst)
 {
 	NEEDS(windows::missing_download(), windows::missing_wine());
-	const ScratchFolder scratch(false);
+	const ScratchFolder scratch;
 	const fs::path &alone = scratch.path;
 	fs::copy_file(download() / "Start here.cmd", alone / "Start here.cmd");
 	for (const bool some : {false, true}) {

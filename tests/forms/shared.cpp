@@ -5,7 +5,8 @@
 // write before it exits, and says so with status 1, never reporting lost
 // input or output as success. The streams are checked where the form can
 // close them or open them on a directory or a full device.
-#include "dialogue.hpp"
+#include "files.hpp"
+#include "form.hpp"
 #include "needs.hpp"
 
 #include <filesystem>
@@ -39,12 +40,6 @@ std::vector<const Program *> programs(bool streams, bool readers_only = false)
 			all.push_back(&p);
 	return all;
 }
-
-// A file of this test's own, gone when the test ends.
-struct ScratchFile {
-	fs::path path = fs::temp_directory_path() / ("shared-test-" + std::to_string(getpid()));
-	~ScratchFile() { fs::remove(path); }
-};
 
 class Arguments : public testing::TestWithParam<const Program *> {};
 
@@ -123,11 +118,11 @@ TEST_P(UnwritableOutput, FailsWithTheReason)
 	const bool full = sink.output.path == "/dev/full";
 	NEEDS(form.missing(form.variants().front()),
 	      full && access("/dev/full", W_OK) != 0 ? "no /dev/full: a device that is always full is Linux's" : "");
-	const ScratchFile scratch;
+	const ScratchFolder scratch;
 	proc::Options options;
 	options.output = sink.output;
 	if (options.output.kind == proc::Stream::Kind::File && options.output.path.empty())
-		options.output.path = scratch.path;
+		options.output.path = scratch.path / "output";
 	options.file_size_limit = sink.file_size_limit;
 	options.hold_stdin_open = feed == Feed::HeldOpen;
 	options.deadline = 10s;
@@ -165,14 +160,13 @@ TEST_P(LastWrite, IsCheckedToo)
 	const std::string all = form.run_program(*p, p->input, {}, form.variants().front()).out;
 	ASSERT_GT(all.size(), 3u);
 	const std::size_t room = room_for_all ? all.size() : all.size() - 3;
-	const ScratchFile scratch;
+	const ScratchFolder scratch;
+	const fs::path written = scratch.path / "output";
 	proc::Options options;
-	options.output = proc::file(scratch.path);
+	options.output = proc::file(written);
 	options.file_size_limit = static_cast<long long>(room);
 	const auto o = form.run_program(*p, p->input, options, form.variants().front());
-	std::ostringstream written;
-	written << std::ifstream(scratch.path, std::ios::binary).rdbuf();
-	EXPECT_EQ(written.str(), all.substr(0, room));
+	EXPECT_EQ(read_file(written), all.substr(0, room));
 	EXPECT_EQ(o.err, room_for_all ? "" : form.shown(std::string(p->name) + ": write error: File too large\n"));
 	EXPECT_EQ(o.exit_code, room_for_all ? 0 : 1);
 }
