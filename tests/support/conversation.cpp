@@ -14,7 +14,8 @@ using namespace detail;
 Conversation::Conversation(const std::string &program, Channel channel) : terminal_(channel == Channel::Terminal)
 {
 	Options options;
-	options.terminal = terminal_;
+	if (terminal_)
+		options.input = options.output = terminal;
 	options.errors = with_output;
 	const Child child = spawn(program, options);
 	pid_ = child.pid;

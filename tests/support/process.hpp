@@ -15,13 +15,16 @@ using namespace std::chrono_literals;
 // Where one of the child's standard streams goes: a pipe to or from this
 // process; nowhere (the descriptor closed); a file opened by its path (a
 // directory, which cannot be read; /dev/null; /dev/full; a file, which is
-// created); or, for standard error alone, wherever standard output goes.
+// created); a new pseudo-terminal, which is then the child's controlling
+// one, shared by every stream that goes to it; or, for standard error alone,
+// wherever standard output goes.
 struct Stream {
-	enum class Kind { Pipe, Closed, File, Output } kind = Kind::Pipe;
+	enum class Kind { Pipe, Closed, File, Terminal, Output } kind = Kind::Pipe;
 	std::string path; // for File
 };
 inline Stream file(std::string path) { return {Stream::Kind::File, std::move(path)}; }
 inline const Stream closed{Stream::Kind::Closed, {}};
+inline const Stream terminal{Stream::Kind::Terminal, {}};
 inline const Stream with_output{Stream::Kind::Output, {}};
 
 struct Options {
@@ -29,9 +32,6 @@ struct Options {
 	std::vector<std::string> env;  // NAME=value to set, or NAME to unset, in this process's environment
 	std::string directory;	       // where the program starts, if not here
 	Stream input, output, errors;
-	// All three streams on a new pseudo-terminal, the child's controlling
-	// one; the three above are then ignored.
-	bool terminal = false;
 	bool hold_stdin_open = false;	// keep a piped stdin open until the child ends
 	long long file_size_limit = -1; // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
 	std::chrono::milliseconds deadline = 20s;

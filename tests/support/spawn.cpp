@@ -144,19 +144,20 @@ Child spawn(const std::string &program, const Options &o)
 	int report[2], in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
 	int terminal = -1, slave = -1;
 	make_pipe(report);
-	if (o.terminal) {
+	const bool on_terminal =
+		o.input.kind == Kind::Terminal || o.output.kind == Kind::Terminal || o.errors.kind == Kind::Terminal;
+	if (on_terminal) {
 		if (openpty(&terminal, &slave, nullptr, nullptr, nullptr) != 0)
 			fail("openpty");
 		if (fcntl(terminal, F_SETFD, FD_CLOEXEC) != 0 || fcntl(slave, F_SETFD, FD_CLOEXEC) != 0)
 			fail("fcntl");
-	} else {
-		if (o.input.kind == Kind::Pipe)
-			make_pipe(in);
-		if (o.output.kind == Kind::Pipe)
-			make_pipe(out);
-		if (o.errors.kind == Kind::Pipe)
-			make_pipe(err);
 	}
+	if (o.input.kind == Kind::Pipe)
+		make_pipe(in);
+	if (o.output.kind == Kind::Pipe)
+		make_pipe(out);
+	if (o.errors.kind == Kind::Pipe)
+		make_pipe(err);
 
 	const pid_t pid = fork();
 	if (pid < 0)
@@ -165,32 +166,29 @@ Child spawn(const std::string &program, const Options &o)
 		const int r = report[1];
 		if (!o.directory.empty() && chdir(o.directory.c_str()) != 0)
 			child_failed(r, "chdir");
-		if (o.terminal) {
+		if (on_terminal) {
 			if (setsid() < 0)
 				child_failed(r, "setsid");
 			if (ioctl(slave, TIOCSCTTY, 0) != 0)
 				child_failed(r, "ioctl TIOCSCTTY");
-			for (int fd = 0; fd <= 2; fd++)
-				if (!put(slave, fd))
-					child_failed(r, "dup2 the terminal");
-		} else {
-			// Each stream in turn; standard error may follow standard output.
-			const struct {
-				const Stream &stream;
-				int fd, piped;
-				bool write;
-				const char *step;
-			} streams[] = {{o.input, 0, in[0], false, "open stdin"},
-				       {o.output, 1, out[1], true, "open stdout"},
-				       {o.errors, 2, err[1], true, "open stderr"}};
-			for (const auto &s : streams) {
-				const bool ok = s.stream.kind == Kind::Pipe	? put(s.piped, s.fd)
-						: s.stream.kind == Kind::Closed ? (close(s.fd), true)
-						: s.stream.kind == Kind::Output ? dup2(1, s.fd) == s.fd
-										: open_as(s.stream, s.fd, s.write);
-				if (!ok)
-					child_failed(r, s.step);
-			}
+		}
+		// Each stream in turn; standard error may follow standard output.
+		const struct {
+			const Stream &stream;
+			int fd, piped;
+			bool write;
+			const char *step;
+		} streams[] = {{o.input, 0, in[0], false, "open stdin"},
+			       {o.output, 1, out[1], true, "open stdout"},
+			       {o.errors, 2, err[1], true, "open stderr"}};
+		for (const auto &s : streams) {
+			const bool ok = s.stream.kind == Kind::Pipe	  ? put(s.piped, s.fd)
+					: s.stream.kind == Kind::Terminal ? put(slave, s.fd)
+					: s.stream.kind == Kind::Closed	  ? (close(s.fd), true)
+					: s.stream.kind == Kind::Output	  ? dup2(1, s.fd) == s.fd
+									  : open_as(s.stream, s.fd, s.write);
+			if (!ok)
+				child_failed(r, s.step);
 		}
 		if (o.file_size_limit >= 0) {
 			// A write beyond the limit then fails with EFBIG instead of
@@ -226,9 +224,8 @@ Child spawn(const std::string &program, const Options &o)
 		throw std::runtime_error("cannot start " + program + ": " + said.substr(sizeof error) + ": " +
 					 std::strerror(error) + " (status " + std::to_string(e.exit_code) + ")");
 	}
-	if (o.terminal)
-		return {pid, terminal, terminal, -1};
-	return {pid, in[1], out[0], err[0]};
+	return {pid, o.input.kind == Kind::Terminal ? terminal : in[1],
+		o.output.kind == Kind::Terminal ? terminal : out[0], err[0]};
 }
 
 std::optional<Ending> ended(pid_t pid)

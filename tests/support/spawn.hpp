@@ -20,8 +20,8 @@ void write_all(int fd, std::string_view text);
 void close_all(std::initializer_list<int> fds);
 
 // A started child, and this process's ends of its piped streams (-1 where
-// there is none). On a terminal, `to_child` and `from_child` are the same
-// descriptor.
+// there is none). A stream on a terminal has its master for its end, which
+// may then be both `to_child` and `from_child`.
 struct Child {
 	pid_t pid = -1;
 	int to_child = -1, from_child = -1, errors = -1;
