@@ -85,12 +85,34 @@ function(add_program name)
     PROGRAM_DESCRIPTION "${arg_DESCRIPTION}" PROGRAM_INPUT "${arg_INPUT}" PROGRAM_FIRST_PROMPT "${arg_FIRST_PROMPT}")
 endfunction()
 
-# Once all the programs are declared: installs their manual pages, and
-# writes programs.txt in the build folder, each program's path relative to
-# it, a line each, which .ci/reproducible reads.
+# Once all the programs are declared: installs their manual pages; pairs
+# the programs; and writes programs.txt in the build folder, each program's
+# path relative to it, a line each, which .ci/reproducible reads.
+#
+# Two programs built from sources of one folder, and no others, are a
+# pair: one program built twice, in two ways. Each names the other in its
+# property PROGRAM_PAIR (empty for a program without a pair), which the web
+# page and the tests read.
 function(finish_programs)
   get_property(programs GLOBAL PROPERTY PROGRAMS)
   install_manuals("${programs}")
+  foreach(program IN LISTS programs)
+    get_target_property(source ${program} PROGRAM_SOURCE)
+    cmake_path(GET source PARENT_PATH folder)
+    set(others "")
+    foreach(other IN LISTS programs)
+      get_target_property(other_source ${other} PROGRAM_SOURCE)
+      cmake_path(GET other_source PARENT_PATH other_folder)
+      if(NOT other STREQUAL program AND other_folder STREQUAL folder)
+        list(APPEND others ${other})
+      endif()
+    endforeach()
+    list(LENGTH others count)
+    if(NOT count EQUAL 1)
+      set(others "")
+    endif()
+    set_target_properties(${program} PROPERTIES PROGRAM_PAIR "${others}")
+  endforeach()
   set(paths "")
   foreach(program IN LISTS programs)
     string(APPEND paths "$<PATH:RELATIVE_PATH,$<TARGET_FILE:${program}>,${CMAKE_BINARY_DIR}>\n")

@@ -7,12 +7,7 @@
 
 namespace needs {
 
-std::string missing(const Tool &t)
-{
-	if (*t.path)
-		return "";
-	return std::string(t.name) + " is not installed (Debian: " + t.package + ")";
-}
+std::string missing(const Tool &t) { return t.missing; }
 
 std::string joined(std::initializer_list<std::string_view> reasons)
 {

@@ -19,6 +19,7 @@ struct Program {
 	const char *description;  // what it does, in a few words
 	const char *input;	  // a typical run's whole input, after which it ends normally
 	const char *first_prompt; // what it writes before its first read; "" if it reads nothing
+	const char *pair;	  // the other program built from its folder, or ""
 
 	bool reads_input() const { return *first_prompt != '\0'; }
 };

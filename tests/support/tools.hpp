@@ -9,7 +9,9 @@
 #include <string_view>
 
 struct Tool {
-	const char *name, *package, *path; // path: "" where it was not found
+	const char *name, *package;
+	const char *path;    // "" where it was not found
+	const char *missing; // why it cannot be used, or ""
 };
 
 inline constexpr Tool all_tools[] = {BUILD_TOOLS};

@@ -7,8 +7,7 @@ namespace fs = std::filesystem;
 
 const Zip &zip()
 {
-	static const Zip zip(build::web_build_dir, build::web_package, "web",
-			     fs::path(build::source_dir) / "packaging/web");
+	static const Zip zip(build::web_build_dir, build::web_package, "web");
 	return zip;
 }
 

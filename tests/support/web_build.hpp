@@ -11,7 +11,7 @@
 
 namespace web_build {
 
-// The page's zip, made from the programs and packaging/web.
+// The page's zip.
 const Zip &zip();
 
 // Where a program is in the page's folder.
