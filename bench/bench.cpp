@@ -52,16 +52,11 @@ constexpr int rounds = 51;
 // 100,000 passes within this ratio to 10,000, and the same peak memory,
 // within a page or so of slack (growth with the input would show as far
 // more). Wall times are reported beside them, but are no goal: on a shared
-// machine they move by tens of percent from run to run.
+// machine they move by tens of percent from run to run. The web page's
+// sizes are the page's tests' (tests/page/budget.test.mjs).
 constexpr double instructions_goal = 1.02;
 constexpr double scale_goal = 11;
 constexpr long peak_slack_kib = 16;
-// The web page's: what a visit that opens one program fetches, its source
-// included, what a visit of the list alone fetches, and the whole folder,
-// each file as gzip -9 compresses it, summed.
-constexpr long visit_goal_kib = 160;
-constexpr long list_goal_kib = 20;
-constexpr long folder_goal_kib = 450;
 
 double ms(std::chrono::nanoseconds d) { return static_cast<double>(d.count()) / 1e6; }
 
@@ -178,9 +173,8 @@ Scaled scale_run(const std::string &input)
 }
 
 // Measures the web page, the web build's, in headless Chromium (web.mjs):
-// what a visit of the calculator fetches, the folder, the time to the first
-// prompt and per answer; each goal missed, or the reason it could not be
-// measured, goes to `missed`.
+// the time to the first prompt and per answer; the reason it could not be
+// measured, if any, goes to `missed`.
 void web(const fs::path &dir, std::vector<std::string> &missed)
 {
 	if (const std::string why = web_build::zip().missing(); !why.empty()) {
@@ -201,24 +195,11 @@ void web(const fs::path &dir, std::vector<std::string> &missed)
 		options.args.push_back(answer);
 	options.deadline = 300s;
 	const auto o = proc::run(tool("node").path, "", options);
-	const auto budget = o.out.rfind("budget ");
-	if (o.exit_code != 0 || budget == std::string::npos) {
+	if (o.exit_code != 0) {
 		missed.push_back("the web page is not measured: node or Chromium failed\n" + o.err);
 		return;
 	}
-	std::printf("%s", o.out.substr(0, budget).c_str());
-	std::istringstream figures(o.out.substr(budget + 7));
-	long visit = 0, list = 0, folder = 0;
-	figures >> visit >> list >> folder;
-	if (visit > visit_goal_kib * 1024)
-		missed.push_back("a visit of the web page fetches " + std::to_string(visit / 1024) + " KiB > " +
-				 std::to_string(visit_goal_kib) + " KiB");
-	if (list > list_goal_kib * 1024)
-		missed.push_back("a visit of the page's list fetches " + std::to_string(list / 1024) + " KiB > " +
-				 std::to_string(list_goal_kib) + " KiB");
-	if (folder > folder_goal_kib * 1024)
-		missed.push_back("the web page's folder holds " + std::to_string(folder / 1024) + " KiB > " +
-				 std::to_string(folder_goal_kib) + " KiB");
+	std::printf("%s", o.out.c_str());
 }
 
 } // namespace
@@ -321,10 +302,8 @@ try {
 	if (!empty_instr)
 		missed.push_back("no instruction counts: install valgrind");
 	std::printf("\ngoals (start-up within %.0f%% of the empty C program's instructions; 100k passes at most %.0fx "
-		    "10k, same peak memory; a visit of a program's page at most %ld KiB, of the list at most %ld KiB, "
-		    "the page's folder at most %ld KiB, compressed): %s\n",
-		    (instructions_goal - 1) * 100, scale_goal, visit_goal_kib, list_goal_kib, folder_goal_kib,
-		    missed.empty() ? "met" : "MISSED");
+		    "10k, same peak memory): %s\n",
+		    (instructions_goal - 1) * 100, scale_goal, missed.empty() ? "met" : "MISSED");
 	for (const auto &goal : missed)
 		std::printf("  missed: %s\n", goal.c_str());
 	fs::remove_all(dir);

@@ -7,32 +7,23 @@
 // index.html?program=PROGRAM in headless Chromium (CHROMIUM, driven by the
 // puppeteer-core of the node_modules folder MODULES), 11 times; each time,
 // once the first prompt shows, it types the ANSWERs, each once the page
-// waits for it. It reports what the visit fetched, each file's size as
-// gzip -9 compresses it, what a visit of the list alone fetched, the whole
-// folder's, and the median times from the start of the visit to the first
-// prompt and from each Enter to the next prompt; its last line is
-// "budget VISIT LIST FOLDER", the three sums in bytes.
-import { readdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
-import { gzipSync } from "node:zlib";
+// waits for it. It reports the median times from the start of the visit to
+// the first prompt, and from each Enter to the next prompt. The page's
+// sizes are its tests' (tests/page/budget.test.mjs).
 import { launch, serve } from "../tests/support/browsers.mjs";
 
 const [modules, folder, chromium, program, ...answers] = process.argv.slice(2);
 const visits = 11;
 
-const gzipped = (file) => gzipSync(readFileSync(file), { level: 9 }).length;
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
-const kib = (bytes) => (bytes / 1024).toFixed(1).padStart(7);
 
 const { url: base, close } = await serve(folder);
 const browser = await launch(modules, "chrome", chromium);
-const fetched = new Set();
 const first = [], answered = [];
 for (let visit = 0; visit < visits; visit++) {
 	// A fresh profile each time: nothing cached.
 	const context = await browser.createBrowserContext();
 	const page = await context.newPage();
-	page.on("requestfinished", (request) => fetched.add(request.url().slice(base.length).split("?")[0]));
 	// The page notes when it starts to wait, and when Enter is pressed.
 	await page.evaluateOnNewDocument(() => {
 		window.times = { waits: [], enters: [] };
@@ -56,39 +47,9 @@ for (let visit = 0; visit < visits; visit++) {
 	for (let i = 0; i < answers.length; i++) answered.push(times.waits[i + 1] - times.enters[i]);
 	await context.close();
 }
-// The list alone, once all it loads has come.
-const listed = new Set();
-{
-	const context = await browser.createBrowserContext();
-	const page = await context.newPage();
-	page.on("requestfinished", (request) => listed.add(request.url().slice(base.length).split("?")[0]));
-	await page.goto(`${base}index.html`, { waitUntil: "networkidle0" });
-	await context.close();
-}
 await browser.close();
 close();
 
-// Reports the files of a visit, and answers their sum.
-function report(what, files) {
-	let sum = 0;
-	console.log(`a visit of ${what}, each file as gzip -9 compresses it`);
-	for (const path of [...files].sort()) {
-		const bytes = gzipped(join(folder, path));
-		sum += bytes;
-		console.log(`  ${path.padEnd(28)} ${kib(bytes)} KiB`);
-	}
-	console.log(`  ${"in all".padEnd(28)} ${kib(sum)} KiB`);
-	return sum;
-}
-const visit = report(`index.html?program=${program}`, fetched);
-const list = report("index.html, the list alone", listed);
-let all = 0;
-const walk = (dir) =>
-	readdirSync(dir, { withFileTypes: true }).forEach((e) =>
-		e.isDirectory() ? walk(join(dir, e.name)) : (all += gzipped(join(dir, e.name))));
-walk(folder);
-console.log(`the whole folder, each file as gzip -9 compresses it: ${kib(all).trim()} KiB`);
 console.log(
-	`in headless Chromium, median of ${visits} visits: ${median(first).toFixed(1)} ms from the start of the visit ` +
-		`to the first prompt; ${median(answered).toFixed(1)} ms from each Enter to the next prompt`);
-console.log(`budget ${visit} ${list} ${all}`);
+	`in headless Chromium, median of ${visits} visits to ${program}: ${median(first).toFixed(1)} ms from the start ` +
+		`of the visit to the first prompt; ${median(answered).toFixed(1)} ms from each Enter to the next prompt`);

@@ -69,6 +69,7 @@ class Session {
 		this.line = ""; // the line being typed
 		this.start = null; // where the line begins on the screen: {row, column}
 		this.shown = 0; // how much of what the program writes the terminal shows
+		this.output = { out: [], err: [] }; // what the program wrote, as shown: byte arrays
 		this.state = "starting";
 		this.stopping = false; // Ctrl-C was pressed: no more keys count
 		this.queue = Promise.resolve(); // the runs, one after another
@@ -101,6 +102,17 @@ class Session {
 						if (this === current) work();
 						resolve();
 					})));
+	}
+
+	// What the program wrote to standard output and to standard error, as
+	// text.
+	written() {
+		const text = (chunks) => {
+			const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+			chunks.reduce((at, chunk) => (bytes.set(chunk, at), at + chunk.length), 0);
+			return new TextDecoder().decode(bytes);
+		};
+		return { out: text(this.output.out), err: text(this.output.err) };
 	}
 
 	set(state, status = "") {
@@ -147,6 +159,7 @@ class Session {
 					if (!(e instanceof Waiting)) throw e;
 				}
 				for (const [bytes, error] of fresh) {
+					this.output[error ? "err" : "out"].push(bytes);
 					if (error) this.write("\x1b[31m");
 					this.write(bytes);
 					if (error) this.write("\x1b[39m");
@@ -228,17 +241,24 @@ class Session {
 	// width the character took (a tab, a wide character, a combining mark).
 	erase() {
 		if (!this.line) return;
-		const line = Array.from(this.line).slice(0, -1).join("");
+		const drawn = this.line;
+		const line = Array.from(drawn).slice(0, -1).join("");
 		this.line = line;
 		this.draw(() => {
 			const buffer = this.term.buffer.active;
 			const up = buffer.baseY + buffer.cursorY - this.start.row;
+			// A combining mark that begins the line went onto the character
+			// before it, the prompt's; the terminal joins a mark to a character
+			// only right after printing it, so that character is printed again.
+			let column = this.start.column, before = "";
+			if (/^\p{M}/u.test(drawn) && column > 0) {
+				const row = buffer.getLine(this.start.row);
+				column--;
+				if (row.getCell(column).getWidth() === 0 && column > 0) column--; // a wide character's right half
+				before = Array.from(row.getCell(column).getChars())[0] ?? " ";
+			}
 			this.term.write(
-				(up > 0 ? `\x1b[${up}A` : "") +
-					"\r" +
-					(this.start.column ? `\x1b[${this.start.column}C` : "") +
-					"\x1b[J" +
-					line);
+				(up > 0 ? `\x1b[${up}A` : "") + "\r" + (column ? `\x1b[${column}C` : "") + "\x1b[J" + before + line);
 		});
 	}
 
@@ -361,6 +381,8 @@ async function start(term, name, answers = null) {
 	term.reset();
 	const session = new Session(term, name, null);
 	current = session;
+	// For whoever drives the page, its tests among them.
+	$("terminal").session = session;
 	session.set("starting", `Starting ${name}...`);
 	try {
 		session.module = await compiled(name);

@@ -56,5 +56,6 @@ export async function launch(modules, name, path) {
 			? ["--no-sandbox", "--disable-gpu", "--disable-quic", "--disable-background-networking",
 			   "--disable-component-update", "--disable-sync"]
 			: [];
-	return puppeteer.launch({ browser: name, executablePath: path, headless: true, args });
+	// A call into the page that has not come back in a minute never will.
+	return puppeteer.launch({ browser: name, executablePath: path, headless: true, args, protocolTimeout: 60000 });
 }

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// axe-core finds nothing wrong with the list, nor with a program's page,
+// waiting or ended.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { test } from "node:test";
+import { modules, programPage, visit } from "./page.mjs";
+
+const axe = readFileSync(join(modules, "axe-core", "axe.min.js"), "utf8");
+
+// What axe-core finds wrong with the page: each violation of WCAG 2.2's A
+// and AA rules, of the best practices and of AAA's contrast of 7:1, and
+// each serious or critical finding that it cannot decide; each with the
+// elements that it concerns.
+//
+// The contrast of the terminal is left out: the terminal lays its text for
+// screen readers, drawn in the background's colour on purpose, over the
+// text that it shows, whose colours axe then cannot tell.
+async function findings(tab) {
+	await tab.evaluate(axe);
+	return tab.evaluate(async () => {
+		const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"];
+		const contrast = ["color-contrast", "color-contrast-enhanced"];
+		const all = await window.axe.run(document, {
+			runOnly: { type: "tag", values: tags },
+			rules: Object.fromEntries(contrast.map((rule) => [rule, { enabled: false }])),
+		});
+		const colours = await window.axe.run({ exclude: [["#terminal"]] }, { runOnly: { type: "rule", values: contrast } });
+		const serious = (finding) => ["serious", "critical"].includes(finding.impact);
+		return [all, colours]
+			.flatMap((results) => [...results.violations, ...results.incomplete.filter(serious)])
+			.map((f) => `${f.id}: ${f.help}: ${f.nodes.map((node) => node.target.join(" ")).join(", ")}`);
+	});
+}
+
+const source = (tab) => tab.poll("the program's source", () => document.querySelector("#source code") !== null);
+
+test("the list passes axe-core's check", () =>
+	visit("index.html", async (tab) => assert.deepEqual(await findings(tab), [])));
+
+test("a program's page passes axe-core's check while the program waits", () =>
+	visit(programPage("calc_switch"), async (tab) => {
+		await source(tab);
+		await tab.waiting();
+		assert.deepEqual(await findings(tab), []);
+	}));
+
+test("a program's page passes axe-core's check once the program has ended", () =>
+	visit(programPage("pay_advice"), async (tab) => {
+		await source(tab);
+		await tab.ended();
+		assert.deepEqual(await findings(tab), []);
+	}));

@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: MIT
+// What the page's tests share (tests/page/*.test.mjs): the build's facts,
+// the page served on 127.0.0.1 in one headless browser, the tabs that the
+// tests open in it, and what a Linux terminal shows of the same typing.
+//
+// ctest runs each test file on node's own test runner, once in each
+// browser: PAGE_BROWSER names it, PAGE_FACTS is the build's facts.json,
+// PAGE_TEST is the name of ctest's test. The page is the web build's zip as
+// the browser form unpacked it (tests/forms/browser/), which checked that
+// the zip is not stale. Where that form could not be prepared, or the
+// browser is missing, the file skips and says why, as the C++ tests do;
+// with REQUIRE_TEST_TOOLS it fails instead.
+//
+// Everything read from the page, the build or the typist is strict (see
+// strict()): a field renamed on one side fails the test that reads it.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after } from "node:test";
+import { launch, serve } from "../support/browsers.mjs";
+
+// `value`, with each plain object in it made to throw on a read of a field
+// that it does not have, naming the field and what it belongs to.
+export function strict(value, what) {
+	if (Array.isArray(value)) return value.map((v, i) => strict(v, `${what}[${i}]`));
+	if (value === null || typeof value !== "object" || Object.getPrototypeOf(value) !== Object.prototype) return value;
+	const fields = Object.fromEntries(Object.entries(value).map(([k, v]) => [k, strict(v, `${what}.${k}`)]));
+	// What node itself asks of any object: whether it is a promise, and how
+	// to print it.
+	const asked = new Set(["then", "toJSON", "inspect", "constructor", "asymmetricMatch"]);
+	return new Proxy(fields, {
+		get(target, key, receiver) {
+			if (typeof key === "symbol" || key in target || asked.has(key)) return Reflect.get(target, key, receiver);
+			throw new Error(`${what} has no field "${key}"; it has ${Object.keys(target).join(", ") || "none"}`);
+		},
+	});
+}
+
+export const facts = strict(JSON.parse(readFileSync(process.env.PAGE_FACTS, "utf8")), "the build's facts");
+export const browserName = process.env.PAGE_BROWSER;
+const chosen = facts.browsers.find((b) => b.name === browserName);
+if (!chosen) throw new Error(`PAGE_BROWSER names no browser of the build's: ${browserName}`);
+
+// The program of that name; throws if there is none.
+export function program(name) {
+	const p = facts.programs.find((p) => p.name === name);
+	if (!p) throw new Error(`no program named ${name}`);
+	return p;
+}
+
+// Skips every test of the file, saying why, or fails where every tool
+// should be there. The note is for the list that ends ctest's run
+// (tests/skipped.cmake), one a test, as needs.cpp writes them.
+function skip(why) {
+	if (facts.require_test_tools) {
+		console.error(`${process.env.PAGE_TEST}: ${why}`);
+		process.exit(1);
+	}
+	const notes = join(facts.binary_dir, "Testing", "skipped");
+	mkdirSync(notes, { recursive: true });
+	writeFileSync(join(notes, process.env.PAGE_TEST.replace(/[^A-Za-z0-9._]/g, "-")), `${process.env.PAGE_TEST}\n${why}\n`);
+	console.log(`skipped: ${why}`);
+	process.exit(77);
+}
+
+const serverFile = join(facts.forms_dir, "browser", "server.json");
+if (!existsSync(serverFile)) skip("the page is not unpacked: ctest runs browser.prepare first, which unpacks it");
+const server = strict(JSON.parse(readFileSync(serverFile, "utf8")), "the browser form's server.json");
+if ("missing" in server) skip(server.missing);
+if (facts.tools[chosen.tool].missing) skip(facts.tools[chosen.tool].missing);
+
+// The page's folder, as served, and the tests' npm packages.
+export const folder = server.page;
+export const modules = server.modules;
+const { url: base, close: stopServing } = await serve(folder);
+// The browser, started for the first visit.
+let browser = null;
+after(async () => {
+	if (browser) await (await browser).close();
+	stopServing();
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Reads a terminal in the page: the page's own (`which` "page"), or one
+// that render() made ("rendered"). Its lines from the first to the
+// cursor's (or the cursor's alone, unless `all`), a line that runs on into
+// the next joined to it; each cell as it was written, a cell that nothing
+// wrote before a written one as "\x01", and none after the last; the
+// text of its red cells, the colour of standard error; and what the page
+// says of the session: its state and its status line.
+function readTerminal(which, all) {
+	const term = which === "page" ? document.getElementById("terminal").xterm : window.rendered;
+	const buffer = term.buffer.active;
+	const last = buffer.baseY + buffer.cursorY;
+	let first = 0;
+	if (!all) for (first = last; first > 0 && buffer.getLine(first).isWrapped; first--);
+	const lines = [];
+	let red = "";
+	for (let y = first; y <= last; y++) {
+		const line = buffer.getLine(y);
+		let text = "", gap = "";
+		for (let x = 0; x < line.length; x++) {
+			const cell = line.getCell(x);
+			if (cell.getWidth() === 0) continue;
+			const chars = cell.getChars();
+			if (chars === "") {
+				gap += "\x01";
+				continue;
+			}
+			text += gap + chars;
+			gap = "";
+			if (cell.isFgPalette() && cell.getFgColor() === 1) red += chars;
+		}
+		if (line.isWrapped && lines.length) lines[lines.length - 1] += text;
+		else lines.push(text);
+	}
+	return {
+		lines,
+		red,
+		state: document.getElementById("session").dataset.state,
+		status: document.getElementById("status").textContent,
+	};
+}
+
+const over = new Set(["ended", "stopped", "failed"]);
+
+// The names of the keys that press() presses.
+const named = {
+	Enter: ["Enter"],
+	Backspace: ["Backspace"],
+	Tab: ["Tab"],
+	Escape: ["Escape"],
+	"Ctrl-C": ["Control", "KeyC"],
+	"Ctrl-D": ["Control", "KeyD"],
+};
+
+// A tab of the page, as a test drives it. It notes what the page logs as
+// an error, what it asks for from elsewhere than its folder, and what of
+// its folder it asks for.
+class Tab {
+	// `base` is the page's folder, as the tab reaches it.
+	constructor(page, base) {
+		this.page = page;
+		this.errors = [];
+		this.outside = [];
+		this.requested = [];
+		page.on("console", (message) => message.type() === "error" && this.errors.push(message.text()));
+		page.on("pageerror", (error) => this.errors.push(error.message));
+		// A data: URL, which some browsers use for their own fonts, goes
+		// nowhere.
+		page.on("request", (request) => {
+			const url = request.url();
+			if (url.startsWith(base)) this.requested.push(url.slice(base.length).split("?")[0]);
+			else if (!url.startsWith("data:")) this.outside.push(url);
+		});
+	}
+
+	// What the terminal shows, and what the page says of the session
+	// (readTerminal()), with `text`, its lines joined.
+	async screen(all = true) {
+		const shown = await this.page.evaluate(readTerminal, "page", all);
+		return strict({ ...shown, text: shown.lines.join("\n") }, "the page's terminal");
+	}
+
+	// Waits until `test` holds of what the cursor's line shows, and returns
+	// that; after thirty seconds, throws, saying what it shows: a browser on
+	// a busy machine may stall for seconds, a page that hangs for good.
+	async until(what, test) {
+		const end = Date.now() + 30000;
+		for (;;) {
+			const shown = await this.screen(false);
+			if (test(shown)) return shown;
+			if (Date.now() > end)
+				throw new Error(`waited in vain for ${what}; the page shows (state ${shown.state}):\n${shown.text}`);
+			await sleep(5);
+		}
+	}
+	// Until the program waits for input, with `prompt` on the cursor's line
+	// if that is given.
+	waiting(prompt = null) {
+		return this.until(prompt === null ? "the program to wait" : `the prompt ${JSON.stringify(prompt)}`, (s) =>
+			s.state === "waiting" && (prompt === null || s.text === prompt));
+	}
+	settled() {
+		return this.until("the program to wait or end", (s) => s.state === "waiting" || over.has(s.state));
+	}
+	ended() {
+		return this.until("the program's end", (s) => over.has(s.state));
+	}
+
+	// Types `text` key by key, as a person at a keyboard does: "\n" is
+	// Enter, "\t" is Tab.
+	async type(text) {
+		for (const key of text) {
+			if (key === "\n") await this.press("Enter");
+			else if (key === "\t") await this.press("Tab");
+			else await this.page.keyboard.type(key);
+		}
+	}
+	// Presses a key that named has; any other name fails the test.
+	async press(name) {
+		if (!(name in named)) throw new Error(`no key is named ${JSON.stringify(name)}`);
+		const keys = named[name];
+		for (const key of keys.slice(0, -1)) await this.page.keyboard.down(key);
+		await this.page.keyboard.press(keys[keys.length - 1]);
+		for (const key of keys.slice(0, -1).reverse()) await this.page.keyboard.up(key);
+	}
+	// Gives the terminal `data` as if typed, in one piece.
+	input(data) {
+		return this.page.evaluate((data) => document.getElementById("terminal").xterm.input(data), data);
+	}
+	paste(text) {
+		return this.page.evaluate((text) => document.getElementById("terminal").xterm.paste(text), text);
+	}
+	click(id) {
+		return this.page.click(`#${id}`);
+	}
+	// Runs `work` in the page, with `args`, and answers its value.
+	evaluate(work, ...args) {
+		return this.page.evaluate(work, ...args);
+	}
+	// Waits until `work`, run in the page with `args`, answers a true value,
+	// and answers that; after thirty seconds, throws, saying `what` it
+	// waited for.
+	async poll(what, work, ...args) {
+		const end = Date.now() + 30000;
+		for (;;) {
+			const value = await this.page.evaluate(work, ...args);
+			if (value) return value;
+			if (Date.now() > end) throw new Error(`waited in vain for ${what}`);
+			await sleep(20);
+		}
+	}
+
+	// How a terminal of the page's terminal's size shows `bytes`, read as
+	// screen() reads the page's.
+	async render(bytes) {
+		await this.page.evaluate(async (base64) => {
+			const page = document.getElementById("terminal").xterm;
+			const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+			window.rendered = new Terminal({ cols: page.cols, rows: page.rows, scrollback: 1000000 });
+			await new Promise((resolve) => window.rendered.write(bytes, resolve));
+		}, Buffer.from(bytes).toString("base64"));
+		const shown = await this.page.evaluate(readTerminal, "rendered", true);
+		await this.page.evaluate(() => window.rendered.dispose());
+		return strict({ ...shown, text: shown.lines.join("\n") }, "the rendered terminal");
+	}
+
+	// Waits until the page has logged an error, which a browser may do in
+	// its own time, and takes the errors logged, which visit() then does not
+	// count against the page.
+	async logged() {
+		const end = Date.now() + 30000;
+		while (!this.errors.length) {
+			if (Date.now() > end) throw new Error("waited in vain for the page to log an error");
+			await sleep(20);
+		}
+		return this.errors.splice(0);
+	}
+
+	// Closes the tab, once sure that the page has logged no error and
+	// asked for nothing from elsewhere.
+	async close() {
+		try {
+			if (!this.disk) assert.deepEqual(this.errors, [], "the page logged errors");
+			assert.deepEqual(this.outside, [], "the page asked for something from elsewhere");
+		} finally {
+			await this.page.close();
+		}
+	}
+}
+
+// Opens `query` in a new tab, in a window of `viewport` (puppeteer's
+// setViewport). A query is a page of the folder as served
+// ("index.html?program=calc_ladder"), or "disk:" and a page of the folder
+// opened from the disk, where the browser logs its refusal to run the
+// page's modules.
+export async function open(query, { viewport = null } = {}) {
+	const disk = query.startsWith("disk:");
+	const from = disk ? `file://${folder}/` : base;
+	browser ??= launch(server.modules, chosen.puppeteer, facts.tools[chosen.tool].path);
+	const tab = new Tab(await (await browser).newPage(), from);
+	tab.disk = disk;
+	if (viewport) await tab.page.setViewport(viewport);
+	await tab.page.goto(from + query.replace(/^disk:/, ""));
+	return tab;
+}
+
+// Opens `query` as open() does, runs `work` with the tab, and closes it:
+// the page must have logged no error and asked for nothing from
+// elsewhere.
+export async function visit(query, work, options = {}) {
+	const tab = await open(query, options);
+	let result;
+	try {
+		result = await work(tab);
+	} catch (e) {
+		await tab.page.close().catch(() => {});
+		throw e;
+	}
+	await tab.close();
+	return result;
+}
+
+// A program's page.
+export const programPage = (name) => `index.html?program=${name}`;
+
+// What a Linux terminal shows when `keys` are typed at the native program
+// `name` (the typist, tests/support/typist.cpp): each key is what a
+// terminal sends, "\r" for Enter, "\x7f" for Backspace, "\x04" for Ctrl-D,
+// "\x03" for Ctrl-C, or several lines at once, a paste.
+export function linux(name, keys) {
+	const said = JSON.parse(
+		execFileSync(facts.typist, [program(name).path, ...keys], { encoding: "utf8", maxBuffer: 1 << 28, timeout: 60000 }));
+	const bytes = (hex) => Buffer.from(hex, "hex");
+	return strict(
+		{ ...said, screen: bytes(said.screen), out: bytes(said.out), err: bytes(said.err) },
+		`the typist's run of ${name}`);
+}

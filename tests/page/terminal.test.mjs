@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// A program's terminal: each program opens by name and starts; the keys of
+// a terminal's line mode (Enter, Backspace, Ctrl-D, Ctrl-C) do what they do
+// on Linux, and the screen shows what a Linux terminal shows of the same
+// typing (the typist); Run again, the keyboard alone, a screen reader.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { facts, linux, program, programPage, visit } from "./page.mjs";
+
+// The screen that a Linux terminal shows of `keys` typed at `name`,
+// rendered in the tab's terminal's size.
+async function linuxScreen(tab, name, keys) {
+	return (await tab.render(linux(name, keys).screen)).text;
+}
+
+test("?program= opens each program and starts it: it shows its first prompt and waits, or, reading nothing, replies and ends", async () => {
+	for (const p of facts.programs)
+		await visit(programPage(p.name), async (tab) => {
+			const shown = await tab.settled();
+			assert.equal((await tab.screen()).text, await linuxScreen(tab, p.name, []), p.name);
+			if (p.first_prompt) assert.equal(shown.state, "waiting", p.name);
+			else assert.equal(shown.status, `${p.name} ended: exit status 0.`);
+		});
+});
+
+test("Ctrl-D on an empty line ends the input: the program says so on standard error, in red, and ends with status 1", () =>
+	visit(programPage("proverb_reply"), async (tab) => {
+		await tab.waiting();
+		await tab.press("Ctrl-D");
+		await tab.ended();
+		const shown = await tab.screen();
+		const native = linux("proverb_reply", ["\x04"]);
+		assert.equal(shown.text, (await tab.render(native.screen)).text);
+		assert.equal(shown.red, native.err.toString().replace(/\n/g, ""));
+		assert.notEqual(shown.red, "");
+		assert.equal(shown.status, `proverb_reply ended: exit status ${native.exit}.`);
+	}));
+
+test("Backspace takes back the last character typed, but not the prompt", () =>
+	visit(programPage("proverb_reply"), async (tab) => {
+		await tab.waiting();
+		await tab.press("Backspace");
+		await tab.type("5");
+		await tab.press("Backspace");
+		await tab.type("9\n");
+		await tab.ended();
+		assert.equal((await tab.screen()).text, await linuxScreen(tab, "proverb_reply", ["\x7f", "5", "\x7f", "9", "\r"]));
+	}));
+
+// Linux's echo erases one column for each character: over a line that
+// the terminal wrapped, a wide character or a combining mark, its screen is
+// wrong. The page's must be what Linux shows of the line as it stands.
+test("Backspace over a wrapped line, a tab, a wide character and a combining mark leaves the screen as the line that the program gets", async () => {
+	const edits = [
+		{ name: "grade_report", typed: `Maximilian${"x".repeat(150)}`, erased: 150, line: "Maximilian" },
+		{ name: "proverb_reply", typed: "9\t\u6f22e\u0301", erased: 4, line: "9" },
+	];
+	for (const edit of edits)
+		await visit(programPage(edit.name), async (tab) => {
+			await tab.waiting();
+			await tab.type(edit.typed);
+			for (let i = 0; i < edit.erased; i++) await tab.press("Backspace");
+			await tab.type("\n");
+			await tab.settled();
+			assert.equal((await tab.screen()).text, await linuxScreen(tab, edit.name, [edit.line, "\r"]), edit.name);
+		});
+});
+
+test("Ctrl-C stops the program at once, and the page ends the line after the ^C", () =>
+	visit(programPage("calc_ladder"), async (tab) => {
+		await tab.waiting();
+		await tab.type("7");
+		await tab.press("Ctrl-C");
+		const shown = await tab.ended();
+		assert.equal(shown.state, "stopped");
+		assert.equal(shown.status, "calc_ladder ended: stopped by Ctrl-C.");
+		const native = linux("calc_ladder", ["7", "\x03"]);
+		assert.equal(native.signal, 2);
+		// Linux leaves the cursor behind the ^C, for the shell to end the
+		// line; the page ends it.
+		assert.equal((await tab.screen()).text, `${(await tab.render(native.screen)).text}\n`);
+	}));
+
+test("Enter and Ctrl-C in one piece of input: the line goes to the program first, then the stop; nothing shows after the ^C", () =>
+	visit(programPage("calc_ladder"), async (tab) => {
+		await tab.waiting();
+		await tab.input("7\r\x03");
+		await tab.ended();
+		assert.equal((await tab.screen()).state, "stopped");
+		const native = linux("calc_ladder", ["7\r", "\x03"]);
+		assert.equal((await tab.screen()).text, `${(await tab.render(native.screen)).text}\n`);
+	}));
+
+test("with text selected, Ctrl-C copies it and leaves the program running", () =>
+	visit(programPage("calc_ladder"), async (tab) => {
+		await tab.waiting();
+		await tab.evaluate(() => document.getElementById("terminal").xterm.selectAll());
+		await tab.press("Ctrl-C");
+		await tab.settled();
+		assert.equal((await tab.screen()).state, "waiting");
+	}));
+
+test("Run again starts the program afresh, on a clear terminal", () =>
+	visit(programPage("proverb_reply"), async (tab) => {
+		const prompt = program("proverb_reply").first_prompt;
+		await tab.waiting(prompt);
+		await tab.type("1\n");
+		await tab.ended();
+		await tab.click("again");
+		await tab.waiting(prompt);
+		await tab.type("9\n");
+		const shown = await tab.ended();
+		assert.equal(shown.status, "proverb_reply ended: exit status 0.");
+		assert.equal((await tab.screen()).text, await linuxScreen(tab, "proverb_reply", ["9\r"]));
+	}));
+
+test("Esc leaves the terminal for the buttons below it, since Tab is typed", () =>
+	visit(programPage("grade_report"), async (tab) => {
+		await tab.waiting();
+		await tab.press("Escape");
+		assert.equal(await tab.evaluate(() => document.activeElement.id), "eof");
+	}));
+
+test("a screen reader reads the terminal's text: the prompt is there", () =>
+	visit(programPage("grade_report"), async (tab) => {
+		await tab.waiting();
+		// A screen reader's text ends where the line's text does; the
+		// terminal hands it over at most once a second.
+		const prompt = program("grade_report").first_prompt.trimEnd();
+		await tab.poll(
+			"a screen reader to read the prompt",
+			(prompt) => document.querySelector(".xterm-accessibility-tree")?.textContent.includes(prompt),
+			prompt);
+	}));
+
+test('"Save transcript" saves what the terminal shows, standard error too, as a text file named after the program', () =>
+	visit(programPage("proverb_reply"), async (tab) => {
+		await tab.waiting();
+		await tab.press("Ctrl-D");
+		await tab.ended();
+		// The file's name and text, taken as the page hands them to the
+		// browser.
+		await tab.evaluate(() => {
+			const make = URL.createObjectURL;
+			URL.createObjectURL = (blob) => {
+				blob.text().then((text) => (window.saved = { ...window.saved, text }));
+				return make(blob);
+			};
+			HTMLAnchorElement.prototype.click = function () {
+				window.saved = { ...window.saved, name: this.download };
+			};
+		});
+		await tab.click("save");
+		const saved = await tab.poll("the saved transcript", () => window.saved?.text !== undefined && window.saved);
+		assert.equal(saved.name, "proverb_reply.txt");
+		const native = linux("proverb_reply", ["\x04"]);
+		assert.equal(saved.text, (await tab.render(native.screen)).text.replace(/\n*$/, "\n"));
+	}));
