@@ -13,6 +13,11 @@
 // the runs before it but for the end, which the terminal then shows: the
 // program's prompt, before it waits for the next line.
 //
+// Three other ways were set aside: Asyncify makes every program larger and
+// slower, and changes the binary that is tested; a worker that blocks on
+// Atomics.wait needs cross-origin isolation, which a plain static host
+// does not give; JavaScript Promise Integration is not in every browser.
+//
 // The list of programs loads nothing more: the terminal, the runtime and
 // the program load when a program's page opens.
 const $ = (id) => document.getElementById(id);
@@ -508,8 +513,14 @@ async function open(name, answers) {
 	// lest a key's text come twice; text that comes with no key press of its
 	// own (from a phone's on-screen keyboard, or a character that a keyboard
 	// has no key for) is taken here.
+	// A key's text comes between its keydown and its keyup; a key held with
+	// Ctrl, Alt or Meta types none.
 	let pressed = false;
-	term.textarea.addEventListener("keydown", (e) => (pressed = e.key.length === 1), true);
+	term.textarea.addEventListener(
+		"keydown",
+		(e) => (pressed = e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey),
+		true);
+	term.textarea.addEventListener("keyup", () => (pressed = false), true);
 	term.textarea.addEventListener("input", (e) => {
 		if (e.inputType === "insertText" && e.data && !pressed && !e.isComposing && current) current.type(e.data);
 		pressed = false;

@@ -91,6 +91,26 @@ test("Enter and Ctrl-C in one piece of input: the line goes to the program first
 		assert.equal((await tab.screen()).text, `${(await tab.render(native.screen)).text}\n`);
 	}));
 
+// Ctrl-D is a key whose press types no text: text that comes after it
+// with no key press of its own (a phone's keyboard, a character that the
+// keyboard lacks) must still reach the program.
+test("a character that comes without a key press of its own, after Ctrl-D, reaches the program", () =>
+	visit(programPage("grade_report"), async (tab) => {
+		await tab.waiting();
+		await tab.type("a");
+		await tab.press("Ctrl-D");
+		await tab.settled();
+		await tab.evaluate(() => {
+			const textarea = document.getElementById("terminal").xterm.textarea;
+			textarea.value = "\u6f22";
+			textarea.dispatchEvent(new InputEvent("input", { inputType: "insertText", data: "\u6f22" }));
+		});
+		await tab.type(" b c 1\n");
+		await tab.ended();
+		const keys = ["a", "\x04", "\u6f22", " ", "b", " ", "c", " ", "1", "\r"];
+		assert.equal((await tab.screen()).text, await linuxScreen(tab, "grade_report", keys));
+	}));
+
 test("with text selected, Ctrl-C copies it and leaves the program running", () =>
 	visit(programPage("calc_ladder"), async (tab) => {
 		await tab.waiting();

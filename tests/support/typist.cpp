@@ -14,7 +14,10 @@
 // Before the first key, and after each key that hands the program input
 // (Enter, Ctrl-D) or stops it (Ctrl-C), the typist waits until the program
 // waits for input again, or has ended, so that what it writes shows before
-// the next key's echo. Once the program has ended, no more keys are typed.
+// the next key's echo. After any other key, it waits for the key's echo, as
+// a person sees it before the next key: Ctrl-C throws away what the
+// terminal has not yet shown. Once the program has ended, no more keys are
+// typed.
 //
 // It writes one JSON object to standard output:
 //   "screen": all that the terminal's master read, in hex;
@@ -122,6 +125,19 @@ struct Run {
 		}
 	}
 
+	// Waits for the echo of a key, which comes once the terminal has taken
+	// the key in, and takes it.
+	void echoed()
+	{
+		const std::size_t before = screen.size();
+		for (const auto until = Clock::now() + 10s; screen.size() == before;) {
+			drain(10ms);
+			if (Clock::now() > until)
+				throw std::runtime_error("the terminal did not echo a key");
+		}
+		drain(2ms);
+	}
+
 	// Waits until the program sleeps in a read of its input, with more read
 	// calls returned than `returned`, or has ended; meanwhile takes what
 	// it writes.
@@ -191,15 +207,26 @@ int main(int argc, char **argv)
 
 		run.settle(-1);
 		std::vector<std::size_t> marks;
+		std::size_t line = 0; // the characters typed since the line began, which Backspace may take back
 		for (int i = 2; i < argc && !run.end; i++) {
 			const std::string_view key = argv[i];
 			marks.push_back(run.screen.size());
 			const long long returned = reads_returned(run.child.pid);
 			write_all(run.child.to_child, key);
-			if (moves_the_program(key))
+			if (moves_the_program(key)) {
 				run.settle(returned);
-			else
-				run.drain(5ms);
+				line = 0;
+			} else if (key == "\x7f") {
+				if (line > 0) {
+					run.echoed();
+					line--;
+				}
+			} else {
+				run.echoed();
+				// A character's first byte, in UTF-8.
+				for (const char c : key)
+					line += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+			}
 		}
 		if (!run.end) {
 			run.drain(20ms);
