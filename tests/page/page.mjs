@@ -3,13 +3,13 @@
 // the page served on 127.0.0.1 in one headless browser, the tabs that the
 // tests open in it, and what a Linux terminal shows of the same typing.
 //
-// ctest runs each test file on node's own test runner, once in each
-// browser: PAGE_BROWSER names it, PAGE_FACTS is the build's facts.json,
-// PAGE_TEST is the name of ctest's test. The page is the web build's zip as
-// the browser form unpacked it (tests/forms/browser/), which checked that
-// the zip is not stale. Where that form could not be prepared, or the
-// browser is missing, the file skips and says why, as the C++ tests do;
-// with REQUIRE_TEST_TOOLS it fails instead.
+// ctest runs the test files on node's own test runner, once in each
+// browser (run.mjs): PAGE_BROWSER names it, PAGE_FACTS is the build's
+// facts.json, PAGE_TEST is the name of ctest's test. The page is the web
+// build's zip as the browser form unpacked it (tests/forms/browser/), which
+// checked that the zip is not stale. Where that form could not be
+// prepared, or the browser is missing, the tests skip and say why, as the
+// C++ tests do; with REQUIRE_TEST_TOOLS they fail instead.
 //
 // Everything read from the page, the build or the typist is strict (see
 // strict()): a field renamed on one side fails the test that reads it.
