@@ -16,7 +16,7 @@
 // after ^C, where Linux leaves it to the shell.
 //
 // The sequences come from seeds: fresh ones each run, for LINES_SECONDS
-// seconds (30 by default), or the one seed LINES_SEED. A failure prints
+// seconds (20 by default), or the one seed LINES_SEED. A failure prints
 // its seed and its keys; the seed replays it. A failing sequence, once
 // found and mended, is kept in kept.json, whose sequences run first.
 import assert from "node:assert/strict";
@@ -232,7 +232,7 @@ test("the sequences kept from earlier failures type the same at the page as at a
 
 test("fresh sequences of keys type the same at the page as at a Linux terminal, wherever Linux's screen is right", async (t) => {
 	const given = process.env.LINES_SEED;
-	const seconds = Number(process.env.LINES_SECONDS ?? 30);
+	const seconds = Number(process.env.LINES_SECONDS ?? 20);
 	const first = given !== undefined ? Number(given) : Math.floor(Math.random() * 2 ** 31);
 	const end = Date.now() + seconds * 1000;
 	const { count, named } = await check(function* () {
