@@ -29,8 +29,31 @@ function(add_program name)
     message(FATAL_ERROR "add_program(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
   set_property(GLOBAL APPEND PROPERTY PROGRAMS ${name})
+  cmake_path(ABSOLUTE_PATH arg_SOURCE)
 
-  add_executable(${name} ${arg_SOURCE})
+  if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    # The web page shows the program run: which lines ran for each answer,
+    # where it waits, and its values. It is built from a copy of its source
+    # with markers that record them, every line where it was
+    # (packaging/web/watch.py); clang parses the source for it, as the
+    # program is built.
+    set(web ${PROJECT_SOURCE_DIR}/packaging/web)
+    set(watched ${CMAKE_CURRENT_BINARY_DIR}/watched/${name})
+    separate_arguments(flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS}")
+    add_custom_command(OUTPUT ${watched}.cpp ${watched}.hpp ${watched}.json
+      COMMAND ${PYTHON3} ${web}/watch.py ${arg_SOURCE} ${watched}.cpp ${watched}.hpp ${watched}.json
+              ${CMAKE_CXX_COMPILER} --target=${CMAKE_CXX_COMPILER_TARGET} --sysroot=${CMAKE_SYSROOT}
+              -std=c++${CMAKE_CXX_STANDARD} ${flags}
+      DEPENDS ${arg_SOURCE} ${web}/watch.py VERBATIM)
+    add_executable(${name} ${watched}.cpp)
+    set_target_properties(${name} PROPERTIES PROGRAM_WATCHED ${watched}.json)
+    target_include_directories(${name} PRIVATE ${web})
+    target_compile_options(${name} PRIVATE -include ${watched}.hpp)
+    target_link_options(${name} PRIVATE -Wl,--export=watch_state)
+    set_property(SOURCE ${watched}.cpp APPEND PROPERTY OBJECT_DEPENDS ${watched}.hpp ${web}/watch.hpp)
+  else()
+    add_executable(${name} ${arg_SOURCE})
+  endif()
   target_link_libraries(${name} PRIVATE warnings hardening)
   # Nothing of the machine reaches the program: the source folder is named
   # relative, should a path ever reach an object (__FILE__, debug
@@ -79,7 +102,6 @@ function(add_program name)
   endif()
 
   install(TARGETS ${name})
-  cmake_path(ABSOLUTE_PATH arg_SOURCE)
   cmake_path(ABSOLUTE_PATH arg_MANUAL)
   set_target_properties(${name} PROPERTIES PROGRAM_SOURCE ${arg_SOURCE} PROGRAM_MANUAL_SOURCE ${arg_MANUAL}
     PROGRAM_DESCRIPTION "${arg_DESCRIPTION}" PROGRAM_INPUT "${arg_INPUT}" PROGRAM_FIRST_PROMPT "${arg_FIRST_PROMPT}")

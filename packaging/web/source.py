@@ -1,16 +1,20 @@
 # SPDX-License-Identifier: MIT
 """Writes a program's C++ source as a part of the web page: highlighted by
-Pygments' C++ lexer, a line to an element, which the page numbers. Given
-the other program of its pair, it marks the lines that differ from the
-other's and says so in one line, with a link to the other.
+Pygments' C++ lexer, a line to an element, which the page numbers, and the
+list of main's variables (VARIABLES, which watch.py writes), whose values
+the page shows as the program runs. Given the other program of its pair, it
+marks the lines that differ from the other's and says so in one line, with
+a link to the other, to the first difference, and to the two side by
+side.
 
-    python3 source.py NAME SOURCE OUTPUT [OTHER_NAME OTHER_SOURCE OTHER_DESCRIPTION]
+    python3 source.py NAME SOURCE VARIABLES OUTPUT [OTHER_NAME OTHER_SOURCE OTHER_DESCRIPTION]
 
 The element's text is the source, byte for byte: the numbers are drawn by
 the style sheet, and are not copied with a selection.
 """
 import difflib
 import html
+import json
 import pathlib
 import sys
 
@@ -65,7 +69,7 @@ def differing(lines, others):
     return [i for i in range(len(lines)) if i not in same]
 
 
-def main(name, source, output, other=None, other_source=None, other_description=None):
+def main(name, source, variables, output, other=None, other_source=None, other_description=None):
     text = pathlib.Path(source).read_text(encoding="utf-8")
     lines = text.split("\n")
     # The last line's end ends the text; it starts no line of its own.
@@ -74,25 +78,40 @@ def main(name, source, output, other=None, other_source=None, other_description=
         lines.pop()
     shown = highlighted_lines(text)[: len(lines)]
     marked = set()
-    parts = [f'<h3 id="source-name">{html.escape(pathlib.Path(source).name)}</h3>']
+    me = html.escape(name)
+    parts = [f'<h3 id="{me}-source">{html.escape(pathlib.Path(source).name)}</h3>']
     if other:
         others = pathlib.Path(other_source).read_text(encoding="utf-8").split("\n")
         marked = set(differing(lines, others))
-        link = f'<a href="?program={html.escape(other)}">{html.escape(other)}</a>'
+        them = html.escape(other)
         parts.append(
-            f'<p id="pair">{html.escape(name)} shares {len(lines) - len(marked)} of its {len(lines)} lines with '
-            f"{link} ({html.escape(other_description)}); the {len(marked)} marked lines differ.</p>"
+            f'<p class="pair">{me} shares {len(lines) - len(marked)} of its {len(lines)} lines with '
+            f'<a class="other" href="?program={them}">{them}</a> ({html.escape(other_description)}); '
+            f"the {len(marked)} marked lines differ. "
+            f'<a class="jump" href="#{me}-line-{min(marked) + 1}">Jump to the differences</a> '
+            f'<a class="compare" href="?program={me}&amp;with={them}">Compare with {them}</a></p>'
         )
     body = ""
     for i, line in enumerate(shown):
         tag = "mark" if i in marked else "span"
         end = "\n" if ends or i + 1 < len(shown) else ""
-        body += f'<{tag} class="line">{line}{end}</{tag}>'
-    parts.append(f'<pre tabindex="0"><code>{body}</code></pre>')
+        body += f'<{tag} class="line" id="{me}-line-{i + 1}" data-line="{i + 1}">{line}{end}</{tag}>'
+    code = f'<pre tabindex="0"><code>{body}</code></pre>'
+    # main's variables, in the order that the watched program numbers them,
+    # each with where it is declared; the page fills in their values.
+    values = "".join(
+        f'<dt>{html.escape(v["name"])} <span class="declared">line {v["line"]}</span></dt>'
+        f'<dd data-variable="{html.escape(v["name"])}">not set</dd>'
+        for v in json.loads(pathlib.Path(variables).read_text(encoding="utf-8"))
+    )
+    parts.append(
+        f'<div class="code">{code}\n<section class="values" aria-label="Values of {me}\'s variables">'
+        f"<h4>Values</h4><dl>{values}</dl></section></div>"
+    )
     pathlib.Path(output).write_text("\n".join(parts) + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (4, 7):
-        sys.exit("usage: source.py NAME SOURCE OUTPUT [OTHER_NAME OTHER_SOURCE OTHER_DESCRIPTION]")
+    if len(sys.argv) not in (5, 8):
+        sys.exit("usage: source.py NAME SOURCE VARIABLES OUTPUT [OTHER_NAME OTHER_SOURCE OTHER_DESCRIPTION]")
     main(*sys.argv[1:])

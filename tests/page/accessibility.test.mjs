@@ -26,7 +26,13 @@ async function findings(tab) {
 			runOnly: { type: "tag", values: tags },
 			rules: Object.fromEntries(contrast.map((rule) => [rule, { enabled: false }])),
 		});
+		// A source's box scrolls, and axe cannot tell the colours of the
+		// lines that it hides: while the colours are checked, it shows
+		// them all.
+		const boxes = [...document.querySelectorAll(".program pre")];
+		boxes.forEach((box) => (box.style.maxHeight = "none"));
 		const colours = await window.axe.run({ exclude: [["#terminal"]] }, { runOnly: { type: "rule", values: contrast } });
+		boxes.forEach((box) => (box.style.maxHeight = ""));
 		const serious = (finding) => ["serious", "critical"].includes(finding.impact);
 		return [all, colours]
 			.flatMap((results) => [...results.violations, ...results.incomplete.filter(serious)])
@@ -34,7 +40,7 @@ async function findings(tab) {
 	});
 }
 
-const source = (tab) => tab.poll("the program's source", () => document.querySelector("#source code") !== null);
+const source = (tab) => tab.poll("the program's source", () => document.querySelector(".program code") !== null);
 
 test("the list passes axe-core's check", () =>
 	visit("index.html", async (tab) => assert.deepEqual(await findings(tab), [])));
@@ -42,6 +48,26 @@ test("the list passes axe-core's check", () =>
 test("a program's page passes axe-core's check while the program waits", () =>
 	visit(programPage("calc_switch"), async (tab) => {
 		await source(tab);
+		await tab.waiting();
+		assert.deepEqual(await findings(tab), []);
+	}));
+
+test("a program's page passes axe-core's check with answers to choose from and values shown", () =>
+	visit(programPage("grade_report"), async (tab) => {
+		await source(tab);
+		for (const answer of ["Ann", "Lee"]) {
+			await tab.waiting();
+			await tab.type(`${answer}\n`);
+		}
+		await tab.waiting();
+		assert.deepEqual(await findings(tab), []);
+	}));
+
+test("the calculator pair side by side passes axe-core's check", () =>
+	visit(`${programPage("calc_ladder")}&with=calc_switch`, async (tab) => {
+		await tab.poll("both sources", () => document.querySelectorAll(".program code").length === 2);
+		await tab.waiting();
+		await tab.type("7\n");
 		await tab.waiting();
 		assert.deepEqual(await findings(tab), []);
 	}));

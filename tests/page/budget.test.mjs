@@ -10,7 +10,7 @@ import { gzipSync } from "node:zlib";
 import { facts, folder, programPage, visit } from "./page.mjs";
 
 const KiB = 1024;
-const budgets = { list: 20 * KiB, program: 160 * KiB, folder: 450 * KiB };
+const budgets = { list: 20 * KiB, program: 160 * KiB, pair: 230 * KiB, folder: 450 * KiB };
 
 // A file of the folder as a server sends it: gzip at its best.
 const sent = (path) => gzipSync(readFileSync(join(folder, path)), { level: 9 }).length;
@@ -33,15 +33,25 @@ test("a visit to the list weighs at most 20 KiB", async () => {
 	within("the list", await weighed("index.html", async () => {}), budgets.list);
 });
 
-test("a visit to each program, its source included, weighs at most 160 KiB", async () => {
+// Once the program waits, or has ended, and its source shows.
+const started = (tab) =>
+	tab.poll("the source and the program's start", () =>
+		document.querySelector(".program code") !== null &&
+		["waiting", "ended"].includes(document.getElementById("session").dataset.state));
+
+test("a visit to each program, its source and what ran included, weighs at most 160 KiB", async () => {
 	for (const p of facts.programs) {
-		const visited = await weighed(programPage(p.name), (tab) =>
-			tab.poll("the source and the program's start", () =>
-				document.querySelector("#source code") !== null &&
-				["waiting", "ended"].includes(document.getElementById("session").dataset.state)));
+		const visited = await weighed(programPage(p.name), started);
 		assert.ok(visited.files.includes(`programs/${p.name}.html`), `${p.name}: no source in ${visited.files}`);
 		within(p.name, visited, budgets.program);
 	}
+});
+
+test("a visit to the calculator pair side by side weighs at most 230 KiB", async () => {
+	const [one, other] = facts.programs.filter((p) => p.pair).map((p) => p.name);
+	const visited = await weighed(`${programPage(one)}&with=${other}`, started);
+	assert.ok(visited.files.includes(`programs/${other}.wasm`), `no ${other} in ${visited.files}`);
+	within("the pair", visited, budgets.pair);
 });
 
 test("the page's whole folder weighs at most 450 KiB", () => {

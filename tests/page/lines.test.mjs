@@ -161,7 +161,7 @@ async function compare(tab, name, keys) {
 		else if (moves(key)) await tab.settled();
 	}
 	const shown = await tab.screen();
-	const written = await tab.evaluate(() => document.getElementById("terminal").session.written());
+	const written = await tab.evaluate(() => document.getElementById("terminal").session.runs[0].written());
 	assert.equal(written.out, native.out.toString("utf8"), "what the program wrote to standard output");
 	assert.equal(written.err, native.err.toString("utf8"), "what the program wrote to standard error");
 	const status =

@@ -1,48 +1,72 @@
 // SPDX-License-Identifier: MIT
-// Links that carry a run: the page types a link's answers, and offers a
-// link to the run that holds the answers typed.
+// Links that carry a run: the page types a link's answers as they were
+// typed, each once the program waits for it, and offers a link to the run
+// that holds the answers typed.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 import { facts, linux, programPage, visit } from "./page.mjs";
 
-// What a Linux terminal shows of `answers` pasted at `name`'s first prompt,
-// and then of Ctrl-D if the program waits for more, as the tab shows it;
-// and how the program ended.
-async function pasted(tab, name, answers) {
-	const keys = [answers.replace(/\n/g, "\r")];
-	let native = linux(name, keys);
-	if (native.exit === null && native.signal === null) native = linux(name, [...keys, "\x04"]);
-	return { text: (await tab.render(native.screen)).text, exit: native.exit };
-}
+// The keys that type `answers` at a terminal, a line each: each line, then
+// Enter; a last line without its line end, without Enter.
+const keysOf = (answers) => (answers.match(/[^\n]*\n|[^\n]+$/g) ?? []).map((line) => line.replace(/\n$/, "\r"));
 
-test("a link carries a run: the page types its answers, and offers a link to the run that holds them", () => {
+// The answers that the answers list of the page holds.
+const listed = (tab) =>
+	tab.evaluate(() => [...document.querySelectorAll("#answers [data-answer]")].map((e) => e.dataset.answer));
+
+test("a link carries a run: the page types each answer at its prompt, lists each, and offers a link to the run that holds them", () => {
 	const answers = "-2147483648\n-1\n4\n1\n1\n6\n";
 	const encoded = "-2147483648%0A-1%0A4%0A1%0A1%0A6%0A";
 	return visit(`${programPage("calc_ladder")}&input=${encoded}`, async (tab) => {
 		const shown = await tab.ended();
-		const native = await pasted(tab, "calc_ladder", answers);
-		assert.equal((await tab.screen()).text, native.text);
+		const native = linux("calc_ladder", keysOf(answers));
+		assert.equal((await tab.screen()).text, (await tab.render(native.screen)).text);
 		assert.equal(shown.status, `calc_ladder ended: exit status ${native.exit}.`);
+		assert.deepEqual(await listed(tab), ["1", "2", "3", "4", "5", "6"]);
 		await tab.click("share");
 		const link = await tab.evaluate(() => document.getElementById("link").value);
 		assert.ok(link.endsWith(`?program=calc_ladder&input=${encoded}`), link);
 	});
 });
 
-test("README.md's links that carry a run show that run", async () => {
+test("a link's half-typed last line is typed, without Enter", () =>
+	visit(`${programPage("grade_report")}&input=Ann%0ALe`, async (tab) => {
+		await tab.waiting("Enter Lastname : Le");
+		assert.deepEqual(await listed(tab), ["1"]);
+		await tab.type("e\n");
+		await tab.waiting();
+		const native = linux("grade_report", ["Ann\r", "L", "e", "e", "\r"]);
+		assert.equal((await tab.screen()).text, (await tab.render(native.screen)).text);
+	}));
+
+test("README.md's links that carry a run show that run, typed at its prompts", async () => {
 	const readme = readFileSync(join(facts.source_dir, "README.md"), "utf8");
-	const links = [...readme.matchAll(/index\.html\?program=([a-z_]+)&input=([^\s)`]*)/g)];
+	const links = [...readme.matchAll(/index\.html\?program=([a-z_]+)(?:&with=[a-z_]+)?&input=([^\s)`]*)/g)];
 	assert.ok(links.length > 0, "README.md shows no link that carries a run");
 	for (const [link, name, input] of links)
 		await visit(link, async (tab) => {
 			const shown = await tab.settled();
 			if (shown.state === "waiting") await tab.press("Ctrl-D");
 			const ended = await tab.ended();
-			const answers = decodeURIComponent(input);
-			const native = await pasted(tab, name, answers);
-			assert.equal((await tab.screen()).text, native.text, link);
+			const keys = keysOf(decodeURIComponent(input));
+			let native = linux(name, keys);
+			if (native.exit === null && native.signal === null) native = linux(name, [...keys, "\x04"]);
+			assert.equal((await tab.screen()).text, (await tab.render(native.screen)).text, link);
 			assert.equal(ended.status, `${name} ended: exit status ${native.exit}.`, link);
 		});
+});
+
+test("a link that would be 64 KiB or more is refused, saying so", () => {
+	const answers = `${"1234567890 ".repeat(6000)}\n`;
+	return visit(`${programPage("calc_ladder")}`, async (tab) => {
+		await tab.waiting();
+		await tab.paste(answers);
+		await tab.settled();
+		await tab.click("share");
+		const said = await tab.evaluate(() => document.getElementById("shared").textContent);
+		assert.match(said, /too long for a link/);
+		assert.equal(await tab.evaluate(() => document.getElementById("link").hidden), true);
+	});
 });

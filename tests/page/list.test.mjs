@@ -57,3 +57,18 @@ test("opened from the disk, where browsers run no module, says that it must be s
 	});
 	await visit("index.html", async (tab) => assert.equal(await tab.evaluate(notice), ""));
 });
+
+test("opened from the disk, a click on a program says why it cannot run, as a warning", () =>
+	visit("disk:index.html", async (tab) => {
+		const before = await tab.evaluate(() => location.href);
+		await tab.clickOn('a[data-program="grade_report"]');
+		const said = await tab.evaluate(() => ({
+			text: document.getElementById("notice").textContent,
+			warning: getComputedStyle(document.getElementById("notice"), "::before").content,
+			focused: document.activeElement.id,
+		}));
+		assert.match(said.text, /^grade_report cannot run here\. This page runs its programs only from a web server/);
+		assert.match(said.warning, /Warning/);
+		assert.equal(said.focused, "notice");
+		assert.equal(await tab.evaluate(() => location.href), before);
+	}));

@@ -92,6 +92,8 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // says of the session: its state and its status line.
 function readTerminal(which, all) {
 	const term = which === "page" ? document.getElementById("terminal").xterm : window.rendered;
+	// The page's terminal comes once its code has loaded.
+	if (!term) return { lines: [], red: "", state: "loading", status: "" };
 	const buffer = term.buffer.active;
 	const last = buffer.baseY + buffer.cursorY;
 	let first = 0;
@@ -217,6 +219,9 @@ class Tab {
 	click(id) {
 		return this.page.click(`#${id}`);
 	}
+	clickOn(selector) {
+		return this.page.click(selector);
+	}
 	// Runs `work` in the page, with `args`, and answers its value.
 	evaluate(work, ...args) {
 		return this.page.evaluate(work, ...args);
@@ -273,17 +278,23 @@ class Tab {
 }
 
 // Opens `query` in a new tab, in a window of `viewport` (puppeteer's
-// setViewport). A query is a page of the folder as served
+// setViewport), with the file of the folder that `refuse` names, if any,
+// refused. A query is a page of the folder as served
 // ("index.html?program=calc_ladder"), or "disk:" and a page of the folder
 // opened from the disk, where the browser logs its refusal to run the
 // page's modules.
-export async function open(query, { viewport = null } = {}) {
+export async function open(query, { viewport = null, refuse = null } = {}) {
 	const disk = query.startsWith("disk:");
 	const from = disk ? `file://${folder}/` : base;
 	browser ??= launch(server.modules, chosen.puppeteer, facts.tools[chosen.tool].path);
 	const tab = new Tab(await (await browser).newPage(), from);
 	tab.disk = disk;
 	if (viewport) await tab.page.setViewport(viewport);
+	if (refuse) {
+		await tab.page.setRequestInterception(true);
+		tab.page.on("request", (request) =>
+			request.url() === from + refuse ? request.abort() : request.continue());
+	}
 	await tab.page.goto(from + query.replace(/^disk:/, ""));
 	return tab;
 }

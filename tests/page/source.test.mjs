@@ -7,23 +7,26 @@ import { readFileSync } from "node:fs";
 import { test } from "node:test";
 import { facts, program, programPage, visit } from "./page.mjs";
 
-// The source as the page shows it, once it shows it: its text, the numbers
-// of its marked lines (from 1), whether its tokens are set apart, the link
-// to its pair, and where it stands: beside the terminal, or below it.
-async function shownSource(tab) {
-	await tab.poll("the program's source", () => document.querySelector("#source code") !== null);
-	return tab.evaluate(() => {
-		const code = document.querySelector("#source code");
+// The source of `name` as the page shows it, once it shows it: its text,
+// the numbers of its marked lines (from 1), whether its tokens are set
+// apart, the link to its pair, and where it stands: beside the terminal, or
+// below it.
+async function shownSource(tab, name) {
+	await tab.poll("the program's source", (name) => document.querySelector(`#sources [data-program="${name}"] code`) !== null, name);
+	// The terminal takes its size once its code has loaded.
+	await tab.settled();
+	return tab.evaluate((name) => {
+		const code = document.querySelector(`#sources [data-program="${name}"] code`);
 		const box = code.parentElement.getBoundingClientRect();
 		const run = document.getElementById("terminal").getBoundingClientRect();
 		return {
 			text: code.textContent,
 			marked: [...code.children].flatMap((line, i) => (line.tagName === "MARK" ? [i + 1] : [])),
 			highlighted: code.querySelectorAll("span[class]:not(.line)").length > 0,
-			pair: document.querySelector("#pair a")?.getAttribute("href") ?? "",
+			pair: document.querySelector(`#sources [data-program="${name}"] .pair a.other`)?.getAttribute("href") ?? "",
 			place: box.left >= run.right && box.top < run.bottom ? "beside" : box.top >= run.bottom ? "below" : "over",
 		};
-	});
+	}, name);
 }
 
 test("each program's page shows its source, every line, highlighted: beside the terminal where the window is wide, below it where it is not", async () => {
@@ -37,7 +40,7 @@ test("each program's page shows its source, every line, highlighted: beside the 
 				programPage(p.name),
 				async (tab) => {
 					const what = `${p.name} at ${viewport.width}x${viewport.height}`;
-					const source = await shownSource(tab);
+					const source = await shownSource(tab, p.name);
 					assert.equal(source.text, readFileSync(p.source, "utf8"), what);
 					assert.ok(source.highlighted, what);
 					assert.equal(source.place, place, what);
@@ -56,7 +59,7 @@ test("each of the calculator pair marks the lines in which it differs from the o
 		const p = program(name);
 		assert.equal(p.pair, name === "calc_ladder" ? "calc_switch" : "calc_ladder");
 		await visit(programPage(name), async (tab) => {
-			const source = await shownSource(tab);
+			const source = await shownSource(tab, name);
 			assert.equal(source.pair, `?program=${p.pair}`);
 			const lines = readFileSync(p.source, "utf8").split("\n").slice(0, -1);
 			const marked = new Set(source.marked);

@@ -174,5 +174,59 @@ test('"Save transcript" saves what the terminal shows, standard error too, as a 
 		const saved = await tab.poll("the saved transcript", () => window.saved?.text !== undefined && window.saved);
 		assert.equal(saved.name, "proverb_reply.txt");
 		const native = linux("proverb_reply", ["\x04"]);
-		assert.equal(saved.text, (await tab.render(native.screen)).text.replace(/\n*$/, "\n"));
+		const prompt = program("proverb_reply").first_prompt;
+		assert.equal(
+			saved.text,
+			`${prompt}[standard error: ${native.err.toString().trimEnd()}]\n[proverb_reply ended: exit status 1.]\n`);
 	}));
+
+test("no cursor shows once the program has ended", () =>
+	visit(programPage("proverb_reply"), async (tab) => {
+		await tab.waiting();
+		const cursor = () => document.querySelector("#terminal .xterm-cursor") !== null;
+		assert.equal(await tab.evaluate(cursor), true);
+		await tab.type("9\n");
+		await tab.ended();
+		await tab.poll("the cursor to go", () => document.querySelector("#terminal .xterm-cursor") === null);
+	}));
+
+test("Ctrl-C with a selection says that it copied the selection", () =>
+	visit(programPage("calc_ladder"), async (tab) => {
+		await tab.waiting();
+		await tab.evaluate(() => document.getElementById("terminal").xterm.selectAll());
+		await tab.press("Ctrl-C");
+		await tab.poll("the page to say so", () => document.getElementById("shared").textContent === "Selection copied.");
+		assert.equal((await tab.screen()).state, "waiting");
+	}));
+
+test('"Restart" while the program runs starts it afresh', () =>
+	visit(programPage("grade_report"), async (tab) => {
+		await tab.waiting();
+		await tab.type("Ann\n");
+		await tab.waiting("Enter Lastname : ");
+		await tab.click("restart");
+		await tab.waiting();
+		assert.equal((await tab.screen()).text, program("grade_report").first_prompt);
+	}));
+
+test("a link whose answers hold ESC or NUL types them as given, as a Linux terminal shows them", () =>
+	visit(`${programPage("proverb_reply")}&input=%1B9%0A`, async (tab) => {
+		await tab.ended();
+		const native = linux("proverb_reply", ["\x1b9\r"]);
+		assert.equal((await tab.screen()).text, (await tab.render(native.screen)).text);
+		assert.equal((await tab.screen()).status, `proverb_reply ended: exit status ${native.exit}.`);
+	}));
+
+test("a page that cannot load its terminal says so, and its session has failed", () =>
+	visit(
+		programPage("proverb_reply"),
+		async (tab) => {
+			const shown = await tab.poll("the page to give up", () => {
+				const session = document.getElementById("session");
+				return session.dataset.state === "failed" && document.getElementById("status").textContent;
+			});
+			assert.match(shown, /^Could not start proverb_reply: vendor\/xterm\.js did not load/);
+			// The console says what could not load.
+			assert.ok((await tab.logged()).length > 0);
+		},
+		{ refuse: "vendor/xterm.js" }));

@@ -72,6 +72,8 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 function read(page, all = true) {
 	return page.evaluate((all) => {
 		const term = document.getElementById("terminal").xterm;
+		// The terminal comes once its code has loaded.
+		if (!term) return { screen: "", red: "", state: "loading", status: "" };
 		const buffer = term.buffer.active;
 		const last = buffer.baseY + buffer.cursorY;
 		let first = 0;

@@ -1,0 +1,360 @@
+// SPDX-License-Identifier: MIT
+// A session: a program run in the page's terminal, which works as a
+// terminal's usual line mode does. What is typed is echoed, Backspace edits
+// the line, Enter hands the line to the program, Ctrl-D ends the input (or
+// hands over a line without its line end), Ctrl-C stops the program.
+//
+// A program reads its standard input as it goes, and a page must not wait.
+// So a program runs again from the start, on all that was typed so far,
+// each time a line is handed over: the programs do the same for the same
+// input, a run takes a moment, and a run that reads past what was typed
+// stops there. All that a run writes up to that read has been written by
+// the runs before it but for the end, which the terminal then shows: the
+// program's prompt, before it waits for the next line.
+//
+// Three other ways were set aside: Asyncify makes every program larger and
+// slower, and changes the binary that is tested; a worker that blocks on
+// Atomics.wait needs cross-origin isolation, which a plain static host
+// does not give; JavaScript Promise Integration is not in every browser.
+//
+// The programs are watched copies of their sources (watch.py): each run
+// also tells, for each answer, which lines ran for it, where the program
+// then waits, and the values of its variables there.
+const encoder = new TextEncoder();
+
+// A read past what was typed: the run stops, and waits for the next line.
+class Waiting extends Error {}
+
+// What was handed to the program: lines, each as a terminal hands it over
+// in one read, and the end of input, an empty read.
+class Input {
+	constructor() {
+		this.reads = [];
+	}
+	add(bytes) {
+		this.reads.push(bytes);
+	}
+	// A reader for one run: each read() gives what one read of a terminal
+	// gives, at most `size` bytes, and past the end throws Waiting;
+	// `answer` is then the number of the line (from 1) that gave the bytes.
+	reader() {
+		const reads = this.reads;
+		let index = 0, offset = 0;
+		return {
+			answer: 0,
+			read(size) {
+				if (index >= reads.length) throw new Waiting();
+				const read = reads[index];
+				const data = read.subarray(offset, offset + size);
+				this.answer = index + 1;
+				offset += data.length;
+				if (offset >= read.length) {
+					index++;
+					offset = 0;
+				}
+				return data;
+			},
+		};
+	}
+}
+
+// One program's runs, each on all that was handed over so far.
+export class Run {
+	constructor(name, module) {
+		this.name = name;
+		this.module = module;
+		this.input = new Input();
+		this.shown = 0; // how much of what the program writes has been taken
+		this.output = { out: [], err: [] }; // what the program wrote: byte arrays
+		// What ran for each answer: [0] before the first, [K] for answer
+		// K, once the program has read it (trace()).
+		this.traces = [];
+		this.status = null; // the exit status, once the program has ended
+	}
+
+	// Runs the program on all that was handed over, with `runtime`, and
+	// answers what it wrote that no run before had: [bytes, error] pieces.
+	async step(runtime) {
+		const fresh = [];
+		let written = 0;
+		const take = (error) => (bytes) => {
+			const skip = Math.max(0, this.shown - written);
+			written += bytes.length;
+			if (skip < bytes.length) fresh.push([bytes.slice(skip), error]);
+		};
+		// What ran, for each answer: the lines that ran after the program
+		// read it, up to the read that waits for the next, and what was
+		// seen at that read.
+		const reader = this.input.reader();
+		const traces = [{ ran: new Set(), waits: null, variables: [] }];
+		let answer = 0;
+		const watch = (seen) => {
+			const trace = traces[answer];
+			for (const line of seen.ran) trace.ran.add(line);
+			trace.waits = seen.last;
+			trace.variables = seen.variables;
+		};
+		const read = (size) => {
+			const data = reader.read(size);
+			if (reader.answer !== answer) {
+				answer = reader.answer;
+				traces[answer] ??= { ran: new Set(), waits: null, variables: [] };
+			}
+			return data;
+		};
+		let status = null;
+		try {
+			status = await runtime.run(this.module, { args: [this.name], read, out: take(false), err: take(true), watch });
+		} catch (e) {
+			if (!(e instanceof Waiting)) throw e;
+		}
+		if (status !== null) traces[answer].waits = null;
+		for (const [bytes, error] of fresh) this.output[error ? "err" : "out"].push(bytes);
+		this.shown = Math.max(this.shown, written);
+		this.traces = traces;
+		this.status = status;
+		return fresh;
+	}
+
+	// What the program wrote to standard output and to standard error, as
+	// text.
+	written() {
+		const text = (chunks) => {
+			const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+			chunks.reduce((at, chunk) => (bytes.set(chunk, at), at + chunk.length), 0);
+			return new TextDecoder().decode(bytes);
+		};
+		return { out: text(this.output.out), err: text(this.output.err) };
+	}
+}
+
+// What a session does, which the page shows (`show(state, status)`):
+//   starting: the program is being fetched and compiled;
+//   running: a run of it is under way;
+//   waiting: it waits for a line;
+//   stopping: Ctrl-C was pressed, and the lines handed over before it go
+//     to the program first;
+//   ended, stopped (by Ctrl-C), failed: it is over.
+export const over = new Set(["ended", "stopped", "failed"]);
+
+// A key that the line mode shows as ^ and a letter: a control character
+// that has no work of its own (ESC, NUL and their kin), in a text given to
+// be typed as it stands.
+const caret = (key) => `^${String.fromCharCode(key.charCodeAt(0) ^ 0x40)}`;
+
+export class Session {
+	// `runs`: the program's Run, or a pair's two, which take the same lines;
+	// the first is shown in `term`. `page` takes what the page shows:
+	// show(state, status), answered(session), traced(session).
+	constructor(term, runs, runtime, page) {
+		this.term = term;
+		this.runs = runs;
+		this.name = runs[0].name;
+		this.runtime = runtime;
+		this.page = page;
+		this.answers = []; // the lines handed over, as typed
+		this.typed = ""; // all that was handed over, for a link to the run
+		this.line = ""; // the line being typed
+		this.start = null; // where the line begins on the screen: {row, column}
+		this.state = "starting";
+		this.queue = Promise.resolve(); // the runs, one after another
+		this.drawing = Promise.resolve(); // what the terminal is given, in order
+		this.pending = false; // a run waits to start
+		this.gone = false; // another session has taken the page's place
+	}
+
+	// Gives the terminal `text`, after all it was given before.
+	write(text) {
+		this.drawing = this.drawing.then(() => {
+			if (!this.gone) this.term.write(text);
+		});
+	}
+
+	// Resolves once the terminal shows all that it was given.
+	settled() {
+		this.drawing = this.drawing.then(() => new Promise((resolve) => this.term.write("", resolve)));
+		return this.drawing;
+	}
+
+	// Does `work` with the terminal once it has taken in all it was given
+	// before, and before what it is given after: `work` may read the
+	// cursor's place. Only Backspace and the line's start wait for that.
+	draw(work) {
+		this.drawing = this.drawing.then(
+			() =>
+				new Promise((resolve) =>
+					this.term.write("", () => {
+						if (!this.gone) work();
+						resolve();
+					})));
+	}
+
+	set(state, status = "") {
+		if (this.gone) return;
+		this.state = state;
+		this.page.show(state, status);
+	}
+
+	fail(e) {
+		if (!over.has(this.state)) this.set("failed", `${this.name} failed: ${e.message}`);
+	}
+
+	// Runs the programs on all that was handed over so far, and shows what
+	// the first wrote beyond what is shown: standard error in red. Lines
+	// handed over while a run waits to start (typed ahead, or pasted) join
+	// that run.
+	step() {
+		if (this.pending) return this.queue;
+		this.pending = true;
+		this.queue = this.queue
+			.then(async () => {
+				this.pending = false;
+				if (over.has(this.state)) return;
+				const runtime = await this.runtime;
+				const fresh = await this.runs[0].step(runtime);
+				for (const run of this.runs.slice(1)) await run.step(runtime);
+				for (const [bytes, error] of fresh) {
+					if (error) this.write("\x1b[31m");
+					this.write(bytes);
+					if (error) this.write("\x1b[39m");
+				}
+				// The page says it waits, or has ended, once the terminal
+				// shows what the run wrote.
+				await this.settled();
+				if (this.gone) return;
+				this.page.traced(this);
+				const status = this.runs[0].status;
+				if (status !== null) this.end(`${this.name} ended: exit status ${status}.`, "ended");
+				else if (this.state !== "stopping" && !this.pending) this.set("waiting");
+			})
+			.catch((e) => this.fail(e));
+		return this.queue;
+	}
+
+	// The session is over: no cursor shows any more.
+	end(status, state) {
+		this.write("\x1b[?25l");
+		this.set(state, status);
+	}
+
+	// Takes what the terminal sends for the keys typed, or, with `literal`,
+	// a text to type as it stands (a link's answers). The keys that send
+	// escape sequences (arrows, function keys) have no use in line mode.
+	type(data, literal = false) {
+		if (over.has(this.state) || this.state === "stopping") return;
+		if (!literal && data.startsWith("\x1b")) return;
+		// The echo goes to the terminal in one piece, up to each key that
+		// does more: a paste may be long.
+		let echo = "";
+		const flush = () => {
+			if (echo) this.write(echo);
+			echo = "";
+		};
+		const add = (key, shown) => {
+			if (!this.line) {
+				flush();
+				this.mark();
+			}
+			this.line += key;
+			echo += shown;
+		};
+		for (const key of data) {
+			if (key === "\r" || key === "\n") {
+				echo += "\r\n";
+				flush();
+				this.hand(this.line + "\n");
+			} else if (key === "\x7f" || key === "\b") {
+				flush();
+				this.erase();
+			} else if (key === "\x04") {
+				// Ctrl-D hands over the line as it stands; on an empty
+				// line, that is the end of the input.
+				flush();
+				this.hand(this.line);
+			} else if (key === "\x03") {
+				flush();
+				this.interrupt();
+				return;
+			} else if (key >= " " || key === "\t") {
+				add(key, key);
+			} else if (literal) {
+				add(key, caret(key));
+			}
+		}
+		flush();
+	}
+
+	// Ctrl-C: the lines handed over go to the program first; then it
+	// stops, and nothing shows after the ^C.
+	interrupt() {
+		this.set("stopping", `Stopping ${this.name}...`);
+		this.queue.then(async () => {
+			if (over.has(this.state)) return;
+			this.write("^C\r\n");
+			await this.settled();
+			this.end(`${this.name} ended: stopped by Ctrl-C.`, "stopped");
+		});
+	}
+
+	// Notes where the line begins, once the terminal has taken in all that
+	// comes before it. Nothing waits for that: the terminal calls back in
+	// order.
+	mark() {
+		this.drawing = this.drawing.then(() => {
+			this.term.write("", () => {
+				const buffer = this.term.buffer.active;
+				this.start = { row: buffer.baseY + buffer.cursorY, column: buffer.cursorX };
+			});
+		});
+	}
+
+	// Backspace: the line loses its last character, and the terminal shows
+	// the line anew from where it begins. So the screen shows the line that
+	// the program will get, whatever the terminal wrapped, and whatever
+	// width the character took (a tab, a wide character, a combining mark).
+	erase() {
+		if (!this.line) return;
+		const drawn = this.line;
+		const line = Array.from(drawn).slice(0, -1).join("");
+		this.line = line;
+		this.draw(() => {
+			const buffer = this.term.buffer.active;
+			const up = buffer.baseY + buffer.cursorY - this.start.row;
+			// A combining mark that begins the line went onto the character
+			// before it, the prompt's; the terminal joins a mark to a character
+			// only right after printing it, so that character is printed again.
+			let column = this.start.column, before = "";
+			if (/^\p{M}/u.test(drawn) && column > 0) {
+				const row = buffer.getLine(this.start.row);
+				column--;
+				if (row.getCell(column).getWidth() === 0 && column > 0) column--; // a wide character's right half
+				before = Array.from(row.getCell(column).getChars())[0] ?? " ";
+			}
+			const shown = line.replace(/[\0-\x08\x0a-\x1f]/g, caret);
+			this.term.write(
+				(up > 0 ? `\x1b[${up}A` : "") + "\r" + (column ? `\x1b[${column}C` : "") + "\x1b[J" + before + shown);
+		});
+	}
+
+	hand(text) {
+		this.typed += text;
+		this.answers.push(text);
+		this.line = "";
+		for (const run of this.runs) run.input.add(encoder.encode(text));
+		this.set("running");
+		this.page.answered(this);
+		this.step();
+	}
+
+	// Types `answers` as a person would, each line once the program waits
+	// for it, and a last line without its line end, but without Enter.
+	async replay(answers) {
+		const lines = answers.match(/[^\n]*\n|[^\n]+$/g) ?? [];
+		for (const line of lines) {
+			await this.queue;
+			while (this.state === "running" || this.pending) await this.queue;
+			if (this.state !== "waiting") return;
+			this.type(line.endsWith("\n") ? `${line.slice(0, -1)}\r` : line, true);
+		}
+	}
+}

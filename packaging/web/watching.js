@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+// What the page shows of a program as it runs, beside its source: for the
+// answer chosen, the lines that ran for it, the line where the program then
+// waits, and the values of main's variables there; and the list of the
+// answers typed, to choose one from.
+
+// A value as C++ would write it: a character or a text quoted, with what
+// is not printable escaped.
+function quoted(bytes, quote) {
+	let text = "";
+	const decoded = new TextDecoder("utf-8", { fatal: false }).decode(bytes);
+	for (const c of decoded) {
+		const code = c.codePointAt(0);
+		if (c === quote || c === "\\") text += `\\${c}`;
+		else if (c === "\n") text += "\\n";
+		else if (c === "\t") text += "\\t";
+		else if (c === "\r") text += "\\r";
+		else if (code < 0x20 || code === 0x7f || c === "\ufffd") text += `\\x${code.toString(16).padStart(2, "0")}`;
+		else text += c;
+	}
+	return `${quote}${text}${quote}`;
+}
+
+// One value of a variable of kind `kind` (runtime.js), as the page shows
+// it; `variables` names what a pointer may lead to.
+function shown(kind, value, variables) {
+	switch (kind) {
+		case "signed":
+		case "unsigned":
+			return String(value);
+		case "boolean":
+			return value ? "true" : "false";
+		case "character":
+			return quoted(new Uint8Array([value]), "'");
+		case "text":
+		case "text pointer":
+			return value === null ? "nullptr" : quoted(value, '"');
+		case "pointer": {
+			const to = variables.find((v) => v.address === value && v.name);
+			return value === 0 ? "nullptr" : to ? `\u2192 ${to.name}` : "\u2192 ?";
+		}
+		default:
+			return "?";
+	}
+}
+
+// A variable's value as the page shows it: "not set" until the program
+// sets it; an array's elements in braces.
+export function valueOf(variable, variables) {
+	if (!variable.set) return "not set";
+	const each = variable.values.map((value) => shown(variable.kind, value, variables));
+	return variable.array ? `{${each.join(", ")}}` : each[0];
+}
+
+// A program's source and its values, as its part of the page holds them
+// ([data-program]): each line of the source, and each variable's place.
+export class SourceView {
+	constructor(element) {
+		this.element = element;
+		this.lines = new Map([...element.querySelectorAll("[data-line]")].map((e) => [Number(e.dataset.line), e]));
+		this.values = [...element.querySelectorAll("[data-variable]")];
+		this.note = element.querySelector(".trace");
+	}
+
+	// Shows `trace`: the lines that ran, marked; the line where the program
+	// waits, marked otherwise and in words, and scrolled to; and the values
+	// there. `about` says which answer the trace is of.
+	show(trace, about) {
+		for (const e of this.element.querySelectorAll("[data-ran], [data-waits]")) {
+			delete e.dataset.ran;
+			delete e.dataset.waits;
+		}
+		if (!trace) {
+			if (this.note) this.note.textContent = about;
+			return;
+		}
+		for (const line of trace.ran) this.lines.get(line)?.setAttribute("data-ran", "");
+		const waits = trace.waits === null ? null : this.lines.get(trace.waits);
+		if (waits) {
+			waits.setAttribute("data-waits", "");
+			// Within the source's own box: the page itself stays where it is.
+			const box = waits.closest("pre");
+			const top = waits.offsetTop - box.offsetTop;
+			if (top < box.scrollTop || top + waits.offsetHeight > box.scrollTop + box.clientHeight)
+				box.scrollTop = Math.max(0, top - box.clientHeight / 3);
+		}
+		// The variables as the program numbers them; a pointer names the
+		// variable that it leads to.
+		const variables = trace.variables.map((v, i) => ({ ...v, name: this.values[i]?.dataset.variable }));
+		this.values.forEach((e, i) => {
+			const variable = variables[i];
+			e.textContent = variable ? valueOf(variable, variables) : "not set";
+		});
+		if (this.note)
+			this.note.textContent = `${about}: ${trace.ran.size} lines ran; ${
+				trace.waits === null ? "the program ended" : `it waits at line ${trace.waits}`
+			}.`;
+	}
+}
+
+// The list of the answers typed (#answers), each an option to choose, by a
+// click or with the arrow keys: the page then shows what ran for it.
+export class Answers {
+	constructor(list, chosen) {
+		this.list = list;
+		this.chosen = chosen; // called with the number of the answer chosen, from 1
+		this.picked = null; // the answer chosen, or null to follow the latest
+		list.addEventListener("click", (e) => {
+			const option = e.target.closest("[data-answer]");
+			if (option) this.pick(Number(option.dataset.answer), true);
+		});
+		list.addEventListener("keydown", (e) => {
+			const count = list.children.length;
+			const at = this.picked ?? count;
+			const to = { ArrowUp: at - 1, ArrowLeft: at - 1, ArrowDown: at + 1, ArrowRight: at + 1, Home: 1, End: count }[e.key];
+			if (to === undefined || !count) return;
+			e.preventDefault();
+			this.pick(Math.min(count, Math.max(1, to)), true);
+		});
+	}
+
+	// Shows `answers` (the lines handed over), with those that the program
+	// has not read said so.
+	update(answers, read) {
+		while (this.list.children.length > answers.length) this.list.lastElementChild.remove();
+		answers.forEach((answer, i) => {
+			let option = this.list.children[i];
+			if (!option) {
+				option = document.createElement("li");
+				option.setAttribute("role", "option");
+				option.dataset.answer = String(i + 1);
+				this.list.append(option);
+			}
+			const text = answer.endsWith("\n") ? answer.slice(0, -1) : answer;
+			const label = answer === "" ? "end of input (Ctrl-D)" : text.trim() === "" ? "an empty line" : text;
+			option.textContent = `${i + 1}. ${label}${answer && !answer.endsWith("\n") ? " (Ctrl-D)" : ""}${
+				i < read ? "" : " \u2014 not read yet"}`;
+		});
+		if (this.picked !== null && this.picked > answers.length) this.picked = null;
+		// No list until there is an answer in it: a listbox holds options.
+		this.list.hidden = answers.length === 0;
+		if (answers.length) this.list.setAttribute("role", "listbox");
+		else this.list.removeAttribute("role");
+		this.mark();
+	}
+
+	// The answer shown: the one chosen, or the latest.
+	shown() {
+		return this.picked ?? this.list.children.length;
+	}
+
+	pick(answer, focus = false) {
+		this.picked = answer === this.list.children.length ? null : answer;
+		this.mark();
+		if (focus) this.list.children[answer - 1]?.focus();
+		this.chosen(answer);
+	}
+
+	// Follows the latest answer again, as a new one is typed.
+	follow() {
+		this.picked = null;
+		this.mark();
+	}
+
+	mark() {
+		const shown = this.shown();
+		[...this.list.children].forEach((option, i) => {
+			const chosen = i + 1 === shown;
+			option.setAttribute("aria-selected", String(chosen));
+			option.tabIndex = chosen ? 0 : -1;
+		});
+	}
+}

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+// Watching a program run: for each answer, the lines that ran for it, the
+// line where the program then waits, and the values of main's variables
+// there; the answers to step through; the calculator pair side by side.
+//
+// The lines that ran are checked against a table written by hand, which
+// names each line by its text, not its number: what a person reading the
+// source says must run for an answer, and what must not.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { test } from "node:test";
+import { program, programPage, visit } from "./page.mjs";
+
+// The number of the line of `name`'s source whose text, less its indent,
+// is `text`; the test fails if there is no such line, or more than one.
+function lineOf(name, text) {
+	const lines = readFileSync(program(name).source, "utf8").split("\n");
+	const found = lines.flatMap((line, i) => (line.trim() === text ? [i + 1] : []));
+	assert.equal(found.length, 1, `${name} has ${found.length} lines "${text}"`);
+	return found[0];
+}
+
+// What the page shows of `name` for the answer shown: the numbers of the
+// lines that ran, the line where it waits (0 where it waits nowhere), and
+// whether that line says so in words.
+function traceOf(name) {
+	const part = document.querySelector(`#sources [data-program="${name}"]`);
+	const waits = part.querySelector("[data-waits]");
+	return {
+		ran: [...part.querySelectorAll("[data-ran]")].map((e) => Number(e.dataset.line)),
+		waits: waits ? Number(waits.dataset.line) : 0,
+		said: waits ? getComputedStyle(waits, "::after").content : "",
+	};
+}
+
+// The values that the page shows of `name`'s variables.
+function valuesOf(name) {
+	const part = document.querySelector(`#sources [data-program="${name}"]`);
+	return Object.fromEntries([...part.querySelectorAll("[data-variable]")].map((e) => [e.dataset.variable, e.textContent]));
+}
+
+// Opens `query`, types `answers` each at its prompt, and waits until the
+// page shows what ran for the last.
+async function answered(tab, answers) {
+	await tab.poll("the source", () => document.querySelector(".program code") !== null);
+	for (const answer of answers) {
+		await tab.settled();
+		await tab.type(`${answer}\n`);
+	}
+	await tab.settled();
+	await tab.poll("what ran for the last answer", (count) => {
+		const last = document.querySelector(`#answers [data-answer="${count}"]`);
+		return last && !last.textContent.includes("not read");
+	}, answers.length);
+}
+
+// For each program, answers, and the lines that must and must not run for
+// the last of them, by their text; and where the program then waits.
+const table = [
+	{
+		name: "calc_ladder",
+		answers: ["7", "2", "4"],
+		ran: ["else if (choice == 1)", "else if (choice == 2)", "else if (choice == 3)", "else if (choice == 4)",
+			'std::cout << "Ans Num1 / Num2 = " << quot;', "while (choice != 6) {"],
+		not: ["else if (choice == 5)", "else if (choice == 6)", 'std::cout << "Invalid Menu";',
+			'std::cout << "Ans Num1 + Num2 = " << static_cast<int>(a + b);'],
+		waits: "const bool ended = (std::cin >> std::ws).eof();",
+	},
+	{
+		name: "calc_switch",
+		answers: ["7", "2", "4"],
+		ran: ["switch (choice) {", "case 4:", 'std::cout << "Ans Num1 / Num2 = " << quot;'],
+		not: ["case 1:", "case 2:", "case 3:", "case 5:", "case 6:", "default:"],
+		waits: "const bool ended = (std::cin >> std::ws).eof();",
+	},
+	{
+		name: "calc_switch",
+		answers: ["1", "1", "9"],
+		ran: ["default:", 'std::cout << "Invalid Menu";'],
+		not: ["case 1:", "case 4:", 'std::cout << "Ans Num1 / Num2 = " << quot;'],
+		waits: "const bool ended = (std::cin >> std::ws).eof();",
+	},
+	{
+		name: "proverb_reply",
+		answers: ["2"],
+		ran: ["switch (number) {", "case 2:", "case 6:", "return 0;"],
+		not: ["case 1:", "case 9:", 'std::cout << "Very clever. Try again.\\n";',
+			'std::cerr << name << ": the answer is not a number\\n";'],
+		waits: null,
+	},
+	{
+		name: "grade_report",
+		answers: ["Ann", "Lee", "S1", "85"],
+		ran: ["std::cin >> point;", "const char grade = point >= 90 ? 'A' : point >= 80 ? 'B' : point >= 70 ? 'C' : point >= 60 ? 'D' : 'F';"],
+		not: ["std::cin >> firstname;", 'std::cerr << name << ": input ended before the record was complete\\n";'],
+		waits: null,
+	},
+];
+
+test("the lines that ran for an answer are those a table written by hand names, and the line where the program then waits says so", async () => {
+	for (const row of table)
+		await visit(programPage(row.name), async (tab) => {
+			await answered(tab, row.answers);
+			const shown = await tab.evaluate(traceOf, row.name);
+			const what = `${row.name}, answers ${row.answers.join(" ")}`;
+			for (const text of row.ran) assert.ok(shown.ran.includes(lineOf(row.name, text)), `${what}: "${text}" did not run`);
+			for (const text of row.not) assert.ok(!shown.ran.includes(lineOf(row.name, text)), `${what}: "${text}" ran`);
+			assert.equal(shown.waits, row.waits === null ? 0 : lineOf(row.name, row.waits), what);
+			if (row.waits !== null) assert.match(shown.said, /waits here/, what);
+		});
+});
+
+test("the line where the program waits is scrolled into the source's view", () =>
+	visit(
+		programPage("calc_ladder"),
+		async (tab) => {
+			await answered(tab, ["7", "2", "4"]);
+			const seen = await tab.evaluate(() => {
+				const line = document.querySelector("[data-waits]").getBoundingClientRect();
+				const box = document.querySelector(".program pre").getBoundingClientRect();
+				return line.top >= box.top && line.bottom <= box.bottom;
+			});
+			assert.ok(seen);
+		},
+		{ viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } }));
+
+test("the values of main's variables show as the program last set them: numbers, texts quoted, pointers as what they lead to, and not set", async () => {
+	await visit(programPage("calc_ladder"), async (tab) => {
+		await answered(tab, ["7", "2", "4"]);
+		const values = await tab.evaluate(valuesOf, "calc_ladder");
+		assert.equal(values.name, '"calc_ladder"');
+		assert.equal(values.num1, "7");
+		assert.equal(values.num2, "2");
+		assert.equal(values.choice, "4");
+		assert.equal(values.quot, "3");
+		assert.equal(values.answer, "{\u2192 num1, \u2192 num2, \u2192 choice}");
+		assert.match(values.prompt, /^\{"\\nEnter num1 : ", "Enter num2 : ", "Calculator Menu : \\n/);
+	});
+	await visit(programPage("grade_report"), async (tab) => {
+		await answered(tab, ["Ann", "L\u00e9e"]);
+		const values = await tab.evaluate(valuesOf, "grade_report");
+		assert.equal(values.firstname, '"Ann"');
+		assert.equal(values.lastname, '"L\u00e9e"');
+		// Declared with no value, and not yet read.
+		assert.equal(values.student_id, "not set");
+		assert.equal(values.grade, "not set");
+		assert.equal(values.limit, "{19, 19, 8}");
+		await tab.type("S1\n85\n");
+		await tab.ended();
+		assert.equal((await tab.evaluate(valuesOf, "grade_report")).grade, "'B'");
+	});
+});
+
+test("the answers typed are a list to step through, by a click or with the arrow keys, again after Run again", () =>
+	visit(programPage("calc_ladder"), async (tab) => {
+		const waitsAt = () => tab.evaluate(traceOf, "calc_ladder").then((t) => t.waits);
+		const reading = lineOf("calc_ladder", "const bool ended = (std::cin >> std::ws).eof();");
+		for (let round = 0; round < 2; round++) {
+			await answered(tab, ["7", "2"]);
+			const answers = await tab.evaluate(() => [...document.querySelectorAll("#answers [data-answer]")].map((e) => e.dataset.answer));
+			assert.deepEqual(answers, ["1", "2"]);
+			await tab.clickOn('#answers [data-answer="1"]');
+			const first = await tab.evaluate(traceOf, "calc_ladder");
+			assert.equal(first.waits, reading);
+			assert.equal(await tab.evaluate(() => document.querySelector('#answers [data-answer="1"]').getAttribute("aria-selected")), "true");
+			// The two answers run the same lines of the loop that reads
+			// them; the values at each wait tell them apart.
+			const values = async () => {
+				const { num1, num2, got } = await tab.evaluate(valuesOf, "calc_ladder");
+				return { num1, num2, got };
+			};
+			assert.deepEqual(await values(), { num1: "7", num2: "0", got: "1" });
+			await tab.page.keyboard.press("ArrowRight");
+			await tab.poll("answer 2 chosen", () =>
+				document.querySelector('#answers [data-answer="2"]').getAttribute("aria-selected") === "true");
+			assert.equal(await waitsAt(), reading);
+			assert.deepEqual(await values(), { num1: "7", num2: "2", got: "2" });
+			await tab.page.keyboard.press("ArrowLeft");
+			await tab.poll("answer 1 chosen again", () =>
+				document.querySelector('#answers [data-answer="1"]').getAttribute("aria-selected") === "true");
+			await tab.click("restart");
+			await tab.waiting();
+			assert.deepEqual(await tab.evaluate(() => document.querySelectorAll("#answers [data-answer]").length), 0);
+		}
+	}));
+
+test("a run opened from a link lists its answers, to step through", () =>
+	visit(`${programPage("proverb_reply")}&input=%0A9%0A`, async (tab) => {
+		await tab.ended();
+		await tab.poll("the source", () => document.querySelector(".program code") !== null);
+		const answers = await tab.evaluate(() => [...document.querySelectorAll("#answers [data-answer]")].map((e) => e.textContent));
+		assert.equal(answers.length, 2);
+		assert.match(answers[0], /an empty line/);
+		assert.match(answers[1], /9/);
+		await tab.clickOn('#answers [data-answer="1"]');
+		const first = await tab.evaluate(traceOf, "proverb_reply");
+		assert.equal(first.waits, lineOf("proverb_reply", "const bool ended = (std::cin >> std::ws).eof();"));
+	}));
+
+test("the calculator pair side by side: each program's source, an answer typed once going to both, each showing what ran for it", () =>
+	visit(`${programPage("calc_ladder")}&with=calc_switch`, async (tab) => {
+		await answered(tab, ["7", "2", "4"]);
+		const ladder = await tab.evaluate(traceOf, "calc_ladder");
+		const sw = await tab.evaluate(traceOf, "calc_switch");
+		assert.ok(ladder.ran.includes(lineOf("calc_ladder", "else if (choice == 3)")));
+		assert.ok(sw.ran.includes(lineOf("calc_switch", "case 4:")));
+		assert.ok(!sw.ran.includes(lineOf("calc_switch", "case 3:")));
+		assert.equal((await tab.evaluate(valuesOf, "calc_switch")).quot, "3");
+		// Side by side where the window is wide.
+		const [left, right] = await tab.evaluate(() =>
+			["calc_ladder", "calc_switch"].map((n) => document.querySelector(`#sources [data-program="${n}"]`).getBoundingClientRect().left));
+		assert.ok(left < right);
+		// A link carries the view and its answers.
+		await tab.click("share");
+		const link = await tab.evaluate(() => document.getElementById("link").value);
+		assert.ok(link.endsWith("?program=calc_ladder&with=calc_switch&input=7%0A2%0A4%0A"), link);
+	}, { viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } }));
+
+test("on a narrow screen the pair stands one above the other", () =>
+	visit(`${programPage("calc_switch")}&with=calc_ladder`, async (tab) => {
+		await tab.poll("both sources", () => document.querySelectorAll(".program code").length === 2);
+		const [top, below] = await tab.evaluate(() =>
+			["calc_switch", "calc_ladder"].map((n) => {
+				const { top, bottom } = document.querySelector(`#sources [data-program="${n}"]`).getBoundingClientRect();
+				return { top, bottom };
+			}));
+		assert.ok(below.top >= top.bottom, JSON.stringify({ top, below }));
+	}, { viewport: { width: 390, height: 844, deviceScaleFactor: 3 } }));
+
+test('"Compare with" on a calculator\'s page opens the pair side by side, and "Jump to the differences" goes to the first line that differs', () =>
+	visit(programPage("calc_switch"), async (tab) => {
+		await tab.poll("the source", () => document.querySelector(".program code") !== null);
+		await tab.clickOn('#sources .jump');
+		const hash = await tab.evaluate(() => location.hash);
+		const first = await tab.evaluate(() => document.querySelector(".program mark.line").id);
+		assert.equal(hash, `#${first}`);
+		await Promise.all([tab.page.waitForNavigation(), tab.clickOn('#sources .compare')]);
+		await tab.poll("both sources", () => document.querySelectorAll(".program code").length === 2);
+		assert.match(await tab.evaluate(() => location.search), /program=calc_switch&with=calc_ladder/);
+	}));
