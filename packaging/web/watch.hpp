@@ -25,23 +25,23 @@ enum Kind : unsigned char { other, signed_number, unsigned_number, boolean, char
 // The value of one variable, or of the elements of an array.
 struct Variable {
 	const void *address;
-	unsigned size;		      // of the whole variable
-	unsigned char set;	      // 1 once it has a value
-	unsigned char kind;	      // of the variable, or of each element of an array
-	unsigned char element_size;   // in bytes
-	unsigned char count;	      // elements kept: 1 for a variable that is no array
-	unsigned short length;	      // bytes kept in `bytes`
-	unsigned char array;	      // 1 for an array
-	unsigned char unused;	      // keeps `record` aligned
-	void (*record)(Variable &);   // keeps the value again, for a write through a pointer
-	unsigned char bytes[48];      // the value: a text up to its terminating zero
+	unsigned size;		    // of the whole variable
+	unsigned char set;	    // 1 once it has a value
+	unsigned char kind;	    // of the variable, or of each element of an array
+	unsigned char element_size; // in bytes
+	unsigned char count;	    // elements kept: 1 for a variable that is no array
+	unsigned short length;	    // bytes kept in `bytes`
+	unsigned char array;	    // 1 for an array
+	unsigned char unused;	    // keeps `record` aligned
+	void (*record)(Variable &); // keeps the value again, for a write through a pointer
+	unsigned char bytes[48];    // the value: a text up to its terminating zero
 };
 
 struct State {
-	unsigned last;				 // the line that ran last
-	unsigned lines;				 // how many bits `ran` holds
-	unsigned variables;			 // how many `variable` holds
-	unsigned char ran[(WATCH_LINES + 7) / 8];  // a bit for each line that ran
+	unsigned last;				  // the line that ran last
+	unsigned lines;				  // how many bits `ran` holds
+	unsigned variables;			  // how many `variable` holds
+	unsigned char ran[(WATCH_LINES + 7) / 8]; // a bit for each line that ran
 	Variable variable[WATCH_VARIABLES];
 };
 
@@ -99,7 +99,8 @@ template <class T> void keep(Variable &variable, const T &v)
 		using Element = std::remove_cv_t<std::remove_extent_t<T>>;
 		variable.kind = kind_of<Element>();
 		variable.element_size = sizeof(Element);
-		length = sizeof(T) < sizeof variable.bytes ? sizeof(T) : sizeof variable.bytes / sizeof(Element) * sizeof(Element);
+		length = sizeof(T) < sizeof variable.bytes ? sizeof(T)
+							   : sizeof variable.bytes / sizeof(Element) * sizeof(Element);
 		variable.count = static_cast<unsigned char>(length / sizeof(Element));
 	} else {
 		variable.kind = kind_of<T>();
