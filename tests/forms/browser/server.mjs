@@ -2,13 +2,13 @@
 // Serves the web page and drives it in headless browsers, for the browser
 // form's cases (form.cpp), which start it once for all of them.
 //
-//   node server.mjs MODULES FOLDER STATE BROWSER=PATH...
+//   node server.mjs MODULES FOLDER SERVER_FILE BROWSER=PATH...
 //
 // MODULES is the node_modules folder that holds puppeteer-core; FOLDER is
 // served at http://127.0.0.1:PORT/page/; each BROWSER (chrome or firefox)
-// is started from PATH, headless. Once all are up, STATE gets the server's
-// address, its process ID, the page's folder and MODULES, as JSON: the
-// page's own tests (tests/page/) read them too. The server ends
+// is started from PATH, headless. Once all are up, SERVER_FILE gets the
+// server's address, its process ID, the page's folder and MODULES, as
+// JSON: the page's own tests (tests/page/) read them too. The server ends
 // on SIGTERM, or when no request has come for ten minutes.
 //
 // POST /run with a case, as JSON, runs the case's program in the page in
@@ -18,7 +18,7 @@
 import { writeFileSync } from "node:fs";
 import { launch, serve } from "../../support/browsers.mjs";
 
-const [modules, folder, state, ...wanted] = process.argv.slice(2);
+const [modules, folder, serverFile, ...wanted] = process.argv.slice(2);
 
 const browsers = {};
 for (const pair of wanted) {
@@ -57,7 +57,7 @@ const { url: base } = await serve(folder, async (request, response) => {
 	const result = await run(JSON.parse(body)).catch((e) => ({ failure: e.stack || String(e) }));
 	response.writeHead(200, { "Content-Type": "application/json" }).end(JSON.stringify(result));
 });
-writeFileSync(state, JSON.stringify({ url: new URL("/", base).href, pid: process.pid, page: folder, modules }));
+writeFileSync(serverFile, JSON.stringify({ url: new URL("/", base).href, pid: process.pid, page: folder, modules }));
 busy();
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
