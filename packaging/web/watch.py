@@ -30,21 +30,16 @@ import pathlib
 import subprocess
 import sys
 
-# Nodes whose location is a macro's expansion hold it under expansionLoc.
+# A location's `key` (offset, tokLen); a node whose location is a macro's
+# expansion holds it under expansionLoc.
+def located(location, key):
+    if key in location:
+        return location[key]
+    return location.get("expansionLoc", {}).get(key)
+
+
 def offset(location):
-    if "offset" in location:
-        return location["offset"]
-    if "expansionLoc" in location:
-        return location["expansionLoc"]["offset"]
-    return None
-
-
-def token_length(location):
-    if "tokLen" in location:
-        return location["tokLen"]
-    if "expansionLoc" in location:
-        return location["expansionLoc"]["tokLen"]
-    return None
+    return located(location, "offset")
 
 
 def span(node):
@@ -53,7 +48,7 @@ def span(node):
     begin, end = offset(r.get("begin", {})), offset(r.get("end", {}))
     if begin is None or end is None:
         return None
-    return begin, end + token_length(r["end"])
+    return begin, end + located(r["end"], "tokLen")
 
 
 def stripped(node):
