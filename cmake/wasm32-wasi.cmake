@@ -38,6 +38,10 @@ set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--gc-sections -Wl,--strip-all")
 
+# The copies of the programs' sources that the page watches are made with
+# the commands that compile them (packaging/web/watch.py).
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

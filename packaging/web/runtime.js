@@ -6,9 +6,10 @@
 // library sees character devices.
 //
 // A program built from a watched copy of its source (watch.py) records in
-// its memory the lines that ran and the values of main's variables
-// (watch.hpp, whose layout this reads). At each read of standard input,
-// and at the end, the runtime reads them, and clears the lines.
+// its memory the steps of each answer and the values of main's variables
+// (watch.hpp, which also gives the record's layout). At each read of
+// standard input, and at the end, the runtime reads the record, and tells
+// the program to begin the next answer's.
 import WASI from "./vendor/wasi/wasi.js";
 import { Fd } from "./vendor/wasi/fd.js";
 import * as wasi from "./vendor/wasi/wasi_defs.js";
@@ -40,55 +41,125 @@ class Stream extends Fd {
 	}
 }
 
-// The kinds of watch.hpp's Kind, in its order.
-const kinds = ["other", "signed", "unsigned", "boolean", "character", "text", "text pointer", "pointer"];
-const variableSize = 68; // sizeof(watch::Variable) in wasm32
+// The names of the kinds of step and of the states of a value, as watch.hpp
+// numbers them; the numbers come from the program's own layout.
+const kinds = ["reached", "true", "false", "case", "no case", "resumed"];
+const kindNames = ["reached", "yes", "no", "taken", "untaken", "resumed"];
+const states = ["not set in this pass", "not set", "set"];
+const stateNames = ["unset_in_pass", "unset", "valued"];
 
-// What the watched program has recorded since the last look: the lines
-// that ran, the line that ran last, and each variable: whether it is set,
-// its address, its kind, and its value, an element for each of an array's
-// (a number, a text, or an address). Clears the lines.
-function look(memory, at) {
-	const bytes = new Uint8Array(memory.buffer);
+// The layout of a watched program's record, as the program itself gives
+// it (watch_layout in watch.hpp): each field's offset and each struct's
+// size, by name. Each entry of the table is a pointer to its name and a
+// number: 8 bytes in wasm32, which the entry "pointer" confirms.
+function layoutOf(memory, at) {
 	const view = new DataView(memory.buffer);
-	const word = (offset) => view.getUint32(offset, true);
-	const lines = word(at + 4), count = word(at + 8);
-	const ranAt = at + 12, ranSize = (lines + 7) >> 3;
-	const ran = [];
-	for (let n = 0; n < lines; n++) if (bytes[ranAt + (n >> 3)] & (1 << (n & 7))) ran.push(n);
-	bytes.fill(0, ranAt, ranAt + ranSize);
-	// A text that a pointer leads to, as far as its terminating zero.
-	const string = (address) => {
+	const bytes = new Uint8Array(memory.buffer);
+	const text = (address) => {
 		let end = address;
-		while (end < bytes.length && end - address < 256 && bytes[end] !== 0) end++;
-		return bytes.slice(address, end);
+		while (bytes[end] !== 0) end++;
+		return new TextDecoder().decode(bytes.subarray(address, end));
 	};
+	const fields = new Map();
+	for (let entry = at; view.getUint32(entry, true) !== 0; entry += 8)
+		fields.set(text(view.getUint32(entry, true)), view.getUint32(entry + 4, true));
+	const layout = (name) => {
+		if (!fields.has(name)) throw new Error(`the program's record has no ${name}`);
+		return fields.get(name);
+	};
+	if (layout("pointer") !== 4) throw new Error(`the program's pointers are ${layout("pointer")} bytes, not 4`);
+	const numbered = (prefix, names, shown) => new Map(names.map((name, i) => [layout(`${prefix}.${name}`), shown[i]]));
+	return { layout, text, kinds: numbered("Kind", kindNames, kinds), states: numbered("State", stateNames, states) };
+}
+
+// What a watched program recorded since the last look: one answer's steps
+// in order, and what it leaves for the next. Each step has its lines
+// ([first, last]), its kind, the case label's line it jumped to (a
+// "case"), the output that it wrote ([begin, end) of standard output and
+// of standard error, counted from the run's start) and the variables that
+// it changed. Then: how many steps and changes ran past the record's
+// limits; the lines that ran; the line where the program waits, and the
+// line of main where it is then; and each variable's value now, and the
+// sites where it is in scope. Tells the program to begin the next
+// answer's record.
+function look(memory, at, known) {
+	const { layout, text } = known;
+	const view = new DataView(memory.buffer);
+	const bytes = new Uint8Array(memory.buffer);
+	const u32 = (address) => view.getUint32(address, true);
+	const u16 = (address) => view.getUint16(address, true);
+	const field = (name) => at + layout(`Record.${name}`);
+	const siteCount = u32(field("site_count")), sitesAt = u32(field("sites"));
+	const sites = [];
+	for (let i = 0, base = sitesAt; i < siteCount; i++, base += layout("Site"))
+		sites.push({
+			lines: [u32(base + layout("Site.first_line")), u32(base + layout("Site.last_line"))],
+			inMain: u32(base + layout("Site.in_main")) !== 0,
+		});
+	const variableCount = u32(field("variable_count")), namesAt = u32(field("names"));
 	const variables = [];
-	for (let i = 0, base = (ranAt + ranSize + 3) & ~3; i < count; i++, base += variableSize) {
-		const kind = kinds[bytes[base + 9]] ?? "other";
-		const size = bytes[base + 10], elements = bytes[base + 11], length = view.getUint16(base + 12, true);
-		const value = bytes.slice(base + 20, base + 20 + length);
-		const values = [];
-		if (kind === "text") values.push(value);
-		else
-			for (let e = 0; e < elements; e++) {
-				const v = new DataView(value.buffer, e * size, size);
-				if (kind === "signed") values.push(size === 8 ? v.getBigInt64(0, true) : size === 4 ? v.getInt32(0, true) : size === 2 ? v.getInt16(0, true) : v.getInt8(0));
-				else if (kind === "unsigned" || kind === "boolean" || kind === "character" || kind === "pointer")
-					values.push(size === 8 ? v.getBigUint64(0, true) : size === 4 ? v.getUint32(0, true) : size === 2 ? v.getUint16(0, true) : v.getUint8(0));
-				else if (kind === "text pointer") values.push(v.getUint32(0, true) ? string(v.getUint32(0, true)) : null);
-				else values.push(null);
-			}
+	for (let i = 0, base = namesAt; i < variableCount; i++, base += layout("Name"))
 		variables.push({
-			set: bytes[base + 8] === 1,
-			address: word(base),
-			size: word(base + 4),
+			name: text(u32(base + layout("Name.name"))),
+			scope: [u32(base + layout("Name.first_site")), u32(base + layout("Name.last_site"))],
+		});
+	const decoder = new TextDecoder();
+	const textAt = (address, length) => decoder.decode(bytes.subarray(address, address + length));
+	const stepCount = u32(field("steps")), changeCount = u32(field("changes"));
+	const totals = { out: u32(field("out")), err: u32(field("err")) };
+	const steps = [];
+	for (let s = 0, base = field("step"); s < stepCount; s++, base += layout("Step")) {
+		const site = u16(base + layout("Step.site"));
+		const kind = known.kinds.get(bytes[base + layout("Step.kind")]);
+		steps.push({
+			site,
+			lines: sites[site].lines,
 			kind,
-			array: bytes[base + 14] === 1 && kind !== "text",
-			values,
+			taken: kind === "case" ? sites[u16(base + layout("Step.detail"))].lines[0] : null,
+			out: [u32(base + layout("Step.out")), totals.out],
+			err: [u32(base + layout("Step.err")), totals.err],
+			changes: [],
+		});
+		if (s > 0) {
+			steps[s - 1].out[1] = steps[s].out[0];
+			steps[s - 1].err[1] = steps[s].err[0];
+		}
+	}
+	for (let c = 0, base = field("change"); c < changeCount; c++, base += layout("Change")) {
+		const step = u32(base + layout("Change.step"));
+		steps[step].changes.push({
+			variable: u16(base + layout("Change.variable")),
+			state: known.states.get(bytes[base + layout("Change.state")]),
+			text: textAt(field("text") + u32(base + layout("Change.text")), u32(base + layout("Change.length"))),
 		});
 	}
-	return { ran, last: word(at), variables };
+	const ran = new Set();
+	sites.forEach((site, i) => {
+		if (bytes[field("ran") + i]) for (let line = site.lines[0]; line <= site.lines[1]; line++) ran.add(line);
+	});
+	const last = u32(field("last_site")), lastInMain = u32(field("last_main_site"));
+	const values = variables.map((variable, i) => {
+		const base = field("value") + i * layout("Value");
+		const inScope = lastInMain > 0 && variable.scope[0] <= lastInMain - 1 && lastInMain - 1 <= variable.scope[1];
+		return {
+			name: variable.name,
+			inScope,
+			state: known.states.get(bytes[base + layout("Value.state")]),
+			text: textAt(base + layout("Value.text"), u16(base + layout("Value.length"))),
+		};
+	});
+	view.setUint32(field("reset"), 1, true);
+	return {
+		steps,
+		more: u32(field("more")),
+		changesLost: u32(field("changes_lost")),
+		ran,
+		waits: last ? sites[last - 1].lines[0] : null,
+		waitsInMain: lastInMain ? sites[lastInMain - 1].lines[0] : null,
+		values,
+		variables,
+		sites,
+	};
 }
 
 // Runs `module` (a WebAssembly.Module) with `args`, the program's name and
@@ -101,11 +172,16 @@ export async function run(module, { args, read, out, err, watch = null }) {
 	const fds = [input, new Stream({ write: out }), new Stream({ write: err })];
 	const system = new WASI(args, [], fds);
 	const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: system.wasiImport });
-	// A global that holds the address of what the markers record.
-	const state = watch && instance.exports.watch_state ? instance.exports.watch_state.value : null;
-	const seen = () => watch(look(instance.exports.memory, state));
-	if (state !== null) input.beforeRead = seen;
-	const status = system.start(instance);
-	if (state !== null) seen();
-	return status;
+	// Globals that hold the addresses of what the markers record, and of
+	// its layout.
+	const exports = instance.exports;
+	if (watch && exports.watch_record && exports.watch_layout) {
+		const known = layoutOf(exports.memory, exports.watch_layout.value);
+		const seen = () => watch(look(exports.memory, exports.watch_record.value, known));
+		input.beforeRead = seen;
+		const status = system.start(instance);
+		seen();
+		return status;
+	}
+	return system.start(instance);
 }

@@ -67,7 +67,7 @@ export class Run {
 		this.shown = 0; // how much of what the program writes has been taken
 		this.output = { out: [], err: [] }; // what the program wrote: byte arrays
 		// What ran for each answer: [0] before the first, [K] for answer
-		// K, once the program has read it (trace()).
+		// K, once the program has read it and waits again or ends.
 		this.traces = [];
 		this.status = null; // the exit status, once the program has ended
 	}
@@ -82,24 +82,27 @@ export class Run {
 			written += bytes.length;
 			if (skip < bytes.length) fresh.push([bytes.slice(skip), error]);
 		};
-		// What ran, for each answer: the lines that ran after the program
-		// read it, up to the read that waits for the next, and what was
-		// seen at that read.
+		// What ran, for each answer: the steps after the program read it,
+		// up to the read that waits for the next (runtime.js's look()). A
+		// line longer than one read takes several.
 		const reader = this.input.reader();
-		const traces = [{ ran: new Set(), waits: null, variables: [] }];
+		const traces = [];
 		let answer = 0;
 		const watch = (seen) => {
-			const trace = traces[answer];
-			for (const line of seen.ran) trace.ran.add(line);
-			trace.waits = seen.last;
-			trace.variables = seen.variables;
+			const before = traces[answer];
+			traces[answer] = before
+				? {
+						...seen,
+						steps: before.steps.concat(seen.steps),
+						ran: new Set([...before.ran, ...seen.ran]),
+						more: before.more + seen.more,
+						changesLost: before.changesLost + seen.changesLost,
+					}
+				: seen;
 		};
 		const read = (size) => {
 			const data = reader.read(size);
-			if (reader.answer !== answer) {
-				answer = reader.answer;
-				traces[answer] ??= { ran: new Set(), waits: null, variables: [] };
-			}
+			answer = reader.answer;
 			return data;
 		};
 		let status = null;
@@ -108,7 +111,7 @@ export class Run {
 		} catch (e) {
 			if (!(e instanceof Waiting)) throw e;
 		}
-		if (status !== null) traces[answer].waits = null;
+		if (status !== null && traces[answer]) traces[answer].waits = traces[answer].waitsInMain = null;
 		for (const [bytes, error] of fresh) this.output[error ? "err" : "out"].push(bytes);
 		this.shown = Math.max(this.shown, written);
 		this.traces = traces;

@@ -1,61 +1,115 @@
 # SPDX-License-Identifier: MIT
-"""Writes a copy of a program's source that the web page can watch run: the
-same source, every line where it was, with markers that record which lines
-run and the values that `main`'s local variables are given.
+"""Writes a copy of a program's source that the web page can watch run:
+the same source, every line where it was, with markers that record the
+steps of each answer in order (watch.hpp).
 
+    python3 watch.py SOURCE COPY HEADER DESCRIPTION --commands COMMANDS
     python3 watch.py SOURCE COPY HEADER DESCRIPTION COMPILER [FLAG...]
 
-clang (COMPILER, with the FLAGs that the program is built with) parses
-SOURCE; its JSON syntax tree says where each statement, condition and label
-of `main` begins and ends, and where `main` writes its variables. The copy
-gets, all on the lines they concern:
+clang parses SOURCE as the compiler builds COPY: with the command that
+COMMANDS, a compile_commands.json, gives for COPY; or with COMPILER and
+its FLAGs. Its JSON syntax tree says where each statement of main, and of
+the functions that main calls, begins and ends. The copy gets, on the
+lines they concern:
 
-- a marker before each statement: watch::line(N);
-- one in each condition of an if, while, for, switch and ?:, and in each
-  operand of && and ||, which records its line when it is evaluated:
-  (watch::line(N), condition);
-- one at each case and default label;
-- after each declaration, the value that each variable was given:
-  watch::set(I, name), or watch::declare(I, name) for one given none;
-- around each assignment to a variable, and each extraction into one,
-  what that wrote: watch::after(expression, I, name) and its kin
-  (watch.hpp).
+- before each statement: watch::step(S);
+- at each case and default label: watch::label(S);
+- around each condition: watch::test(S, condition), and for a switch
+  watch::dispatch(S, value);
+- after each declaration of a variable of main: watch::set(I, name), or
+  watch::declare(I, name) for one given no value;
+- around what may set a variable: watch::assigned(a = b),
+  watch::extract(in, target) for in >> target, and watch::lend(argument)
+  for a call's argument through which it may write.
 
-HEADER is written for the copy to include before its first line (the
-compiler's -include): the number of lines and of variables, and watch.hpp.
-DESCRIPTION, JSON, names the variables in their order, for the page.
+Each construct is handled by a method of its own. Any other stops the
+build with FILE:LINE: <what> is not supported by the trace: a construct is
+never passed through unwatched.
+
+HEADER is what the copy includes first (the compiler's -include): the
+sites, each a marker's place, and main's variables with where each is in
+scope. DESCRIPTION, JSON, names the variables in their order, for the
+page.
 """
+import bisect
 import json
+import re
 import pathlib
+import shlex
 import subprocess
 import sys
 
-# A location's `key` (offset, tokLen); a node whose location is a macro's
-# expansion holds it under expansionLoc.
+
+class Refused(Exception):
+    def __init__(self, at, what):
+        super().__init__(what)
+        self.at = at
+        self.what = what
+
+
+# Functions of C's standard I/O write or read past the streams whose bytes
+# the trace counts, and whose reads it watches.
+C_IO = {
+    "printf", "vprintf", "puts", "putchar", "fputs", "fputc", "putc", "fwrite", "fprintf", "vfprintf",
+    "perror", "scanf", "vscanf", "fscanf", "vfscanf", "getchar", "getc", "fgetc", "fgets", "gets", "fread",
+    "ungetc", "read", "write",
+}
+
+# Expressions that need nothing of their own: their parts are watched.
+PLAIN = {
+    "ImplicitCastExpr", "ParenExpr", "DeclRefExpr", "IntegerLiteral", "FloatingLiteral", "CharacterLiteral",
+    "StringLiteral", "CXXBoolLiteralExpr", "CXXNullPtrLiteralExpr", "UnaryOperator", "CompoundAssignOperator",
+    "MemberExpr", "ArraySubscriptExpr", "CXXStaticCastExpr", "CStyleCastExpr", "CXXFunctionalCastExpr",
+    "CXXConstCastExpr", "CXXReinterpretCastExpr", "ExprWithCleanups", "MaterializeTemporaryExpr",
+    "CXXBindTemporaryExpr", "CXXConstructExpr", "CXXTemporaryObjectExpr", "InitListExpr", "ConstantExpr",
+    "UnaryExprOrTypeTraitExpr", "CXXDefaultArgExpr", "CXXDefaultInitExpr", "ImplicitValueInitExpr",
+    "CXXRewrittenBinaryOperator", "CXXScalarValueInitExpr", "CXXStdInitializerListExpr",
+    "SubstNonTypeTemplateParmExpr", "ArrayInitLoopExpr", "ArrayInitIndexExpr", "OpaqueValueExpr",
+    "CXXNoexceptExpr", "PredefinedExpr", "UserDefinedLiteral", "ConditionalOperator", "ParenListExpr",
+}
+
+# What a refusal calls a construct, where its kind's name would not say.
+CALLED = {
+    "CXXTryStmt": "try",
+    "LambdaExpr": "a lambda",
+    "CXXThrowExpr": "throw",
+    "StmtExpr": "a statement expression",
+    "GCCAsmStmt": "asm",
+    "CoroutineBodyStmt": "a coroutine",
+    "CoreturnStmt": "co_return",
+    "CoawaitExpr": "co_await",
+    "CoyieldExpr": "co_yield",
+    "IndirectGotoStmt": "a computed goto",
+    "BlockExpr": "a block",
+}
+
+
 def located(location, key):
+    """A location's `key` (offset, tokLen); that of a macro's expansion."""
     if key in location:
         return location[key]
     return location.get("expansionLoc", {}).get(key)
 
 
-def offset(location):
-    return located(location, "offset")
-
-
 def span(node):
-    """The bytes of the source that `node` covers: [begin, end)."""
+    """The bytes of the source that `node` covers: [begin, end), or None."""
     r = node.get("range", {})
-    begin, end = offset(r.get("begin", {})), offset(r.get("end", {}))
+    begin, end = located(r.get("begin", {}), "offset"), located(r.get("end", {}), "offset")
     if begin is None or end is None:
         return None
     return begin, end + located(r["end"], "tokLen")
 
 
-def stripped(node):
-    """`node` without the casts and parentheses around it."""
-    while node.get("kind") in ("ImplicitCastExpr", "ParenExpr", "ExprWithCleanups", "MaterializeTemporaryExpr"):
+def peeled(node, kinds=("ImplicitCastExpr", "ParenExpr", "ExprWithCleanups", "MaterializeTemporaryExpr")):
+    while node.get("kind") in kinds:
         node = node["inner"][0]
     return node
+
+
+class Site:
+    def __init__(self, offset, first, last, in_main):
+        self.offset, self.first, self.last, self.in_main = offset, first, last, in_main
+        self.number = None
 
 
 class Copy:
@@ -65,41 +119,51 @@ class Copy:
         for i, byte in enumerate(text):
             if byte == ord("\n"):
                 self.starts.append(i + 1)
-        # What goes where: (offset, rank, order, text). At one offset, what
-        # closes comes first, inner before outer; then braces that open, then
-        # markers, then parentheses that open, outer before inner. Of two
-        # wraps of one expression, the first is outer.
+        # What goes where: (offset, rank, order, text), the text a string
+        # or a function of the sites' numbers. At one offset: parentheses
+        # that close, inner before outer (0); registrations after a
+        # declaration (1); braces that close (2), then open (3); what begins
+        # a body (4); markers (5); parentheses that open, outer first (6).
         self.inserted = []
+        self.replaced = {}  # offset: (end, text)
         self.wraps = 0
-        self.variables = []  # (id, name, line)
+        self.sites = []
+        self.variables = []  # {id, name, line, begin, end}
+        self.scopes = []  # the ends of the scopes that hold the statement being watched
+        self.in_main = False
 
     def line(self, at):
-        low, high = 0, len(self.starts)
-        while high - low > 1:
-            middle = (low + high) // 2
-            if self.starts[middle] <= at:
-                low = middle
-            else:
-                high = middle
-        return low + 1
+        return bisect.bisect_right(self.starts, at)
 
     def insert(self, at, text, rank, order=(0, 0)):
         self.inserted.append((at, rank, order, text))
 
+    def site(self, offset, first, last=None):
+        s = Site(offset, self.line(first), self.line(last if last is not None else first), self.in_main)
+        self.sites.append(s)
+        return s
+
     def wrap(self, node, before, after):
         """Puts `before` and `after` around the expression `node`."""
+        begin, end = self.span(node)
+        self.wraps += 1
+        self.insert(begin, before, 6, (-end, self.wraps))
+        self.insert(end, after, 0, (-begin, -self.wraps))
+
+    def span(self, node):
         s = span(node)
         if s is None:
-            return False
-        begin, end = s
-        self.wraps += 1
-        self.insert(begin, before, 3, (-end, self.wraps))
-        self.insert(end, after, 0, (-begin, -self.wraps))
-        return True
+            raise Refused(self.offset_of(node), f"{node.get('kind')} with no place in the source")
+        return s
+
+    @staticmethod
+    def offset_of(node):
+        s = span(node)
+        return s[0] if s else None
 
     def statement_end(self, node):
         """Where the statement `node` ends: its semicolon included."""
-        end = span(node)[1]
+        end = self.span(node)[1]
         if self.text[end - 1 : end] == b"}":
             return end
         at = end
@@ -115,143 +179,298 @@ class Copy:
         return at + 1 if self.text[at : at + 1] == b";" else end
 
     def variable(self, node):
-        """The index of the variable that `node` refers to, if it is one of main's."""
-        node = stripped(node)
+        """The number of the variable of main that `node` names, or None."""
+        node = peeled(node)
         if node.get("kind") != "DeclRefExpr":
             return None
         target = node.get("referencedDecl", {}).get("id")
-        for index, (identity, name, _) in enumerate(self.variables):
-            if identity == target:
-                return index, name
+        for index, v in enumerate(self.variables):
+            if v["id"] == target:
+                return index
         return None
 
-    def source(self, node):
-        begin, end = span(node)
-        return self.text[begin:end].decode()
+    def refuse(self, node, what=None):
+        raise Refused(self.offset_of(node), what or CALLED.get(node.get("kind"), node.get("kind")))
 
-    def marker(self, at, line):
-        self.insert(at, f"watch::line({line}); ".encode(), 2)
+    # Functions.
 
-    def condition(self, node, extra=b""):
-        """Marks the condition `node`: its line is recorded when it is evaluated."""
-        s = span(node)
-        if s is not None:
-            self.wrap(node, f"(watch::line({self.line(s[0])}), ".encode() + extra, b")")
-        self.expression(node)
+    def function(self, node, is_main):
+        body = [child for child in node.get("inner", []) if child.get("kind") == "CompoundStmt"]
+        if not body:
+            return
+        self.in_main = is_main
+        self.statement(body[0])
+        if is_main:
+            # Falling off main's end: what the last statement set is noted.
+            self.insert(self.span(body[0])[1] - 1, "watch::close(); ", 5)
 
     # Statements.
 
-    def statement(self, node, braced=True):
+    def statement(self, node, braced=True, begins=""):
         """A statement; one that is no block, and stands where a block could,
-        is put in braces with its marker."""
+        is put in braces with its marker. `begins` goes first in a body."""
         kind = node.get("kind")
-        if not kind or kind == "NullStmt":
+        if not kind:  # an absent part
             return
-        s = span(node)
-        if s is None:
-            return
+        begin, _ = self.span(node)
         if not braced and kind != "CompoundStmt":
-            self.insert(s[0], b"{ ", 1)
-            self.insert(self.statement_end(node), b" }", 1, (1, 0))
-        if kind not in ("CompoundStmt", "CaseStmt", "DefaultStmt"):
-            self.marker(s[0], self.line(s[0]))
-        if kind.endswith("Stmt"):
-            getattr(self, kind, self.other)(node)
-        else:  # an expression, as a statement
-            self.expression(node)
+            self.insert(begin, "{ ", 3)
+            self.insert(self.statement_end(node), " }", 2)
+        if begins:
+            self.insert(begin + 1 if kind == "CompoundStmt" else begin, begins, 4)
+        method = getattr(self, kind, None)
+        if method is None and (kind.endswith("Expr") or kind.endswith("Operator")):
+            method = self.expression_statement
+        if method is None:
+            self.refuse(node)
+        method(node)
+
+    def marker(self, node, last=None, offset=None):
+        """A step at the start of `node`, whose lines run to `last`."""
+        begin, end = self.span(node)
+        s = self.site(begin if offset is None else offset, begin, end - 1 if last is None else last)
+        self.insert(begin, lambda: f"watch::step({s.number}); ", 5)
+        return s
 
     def CompoundStmt(self, node):
+        end = self.span(node)[1]
+        self.scopes.append(end)
         for child in node.get("inner", []):
             self.statement(child)
+        self.scopes.pop()
+
+    def NullStmt(self, node):
+        pass
+
+    def AttributedStmt(self, node):
+        self.statement(node["inner"][-1])
+
+    def expression_statement(self, node):
+        self.marker(node, self.statement_end(node) - 1)
+        self.expression(node)
+
+    def ReturnStmt(self, node):
+        self.marker(node, self.statement_end(node) - 1)
+        for child in node.get("inner", []):
+            self.expression(child)
+
+    def BreakStmt(self, node):
+        self.marker(node)
+
+    ContinueStmt = BreakStmt
+    GotoStmt = BreakStmt
+
+    def LabelStmt(self, node):
+        self.statement(node["inner"][0])
 
     def DeclStmt(self, node):
+        end = self.statement_end(node)
+        self.marker(node, end - 1)
+        self.insert(end, self.declarations(node, end, " watch::{call}({index}, {name});"), 1)
+
+    def declarations(self, node, scope_begin, form):
+        """Registers the variables that `node` declares, in main, in scope
+        from `scope_begin`; answers the registrations, each in `form`."""
         given = ""
         for declaration in node.get("inner", []):
-            if declaration.get("kind") != "VarDecl":
-                continue
-            index = self.declare(declaration)
-            call = "set" if declaration.get("init") else "declare"
-            given += f" watch::{call}({index}, {declaration['name']});"
+            kind = declaration.get("kind")
+            if kind != "VarDecl":
+                self.refuse(declaration, f"a declaration of a {kind.removesuffix('Decl').lower() or 'kind'} in a function")
             for child in declaration.get("inner", []):
                 self.expression(child)
-        self.insert(self.statement_end(node), given.encode(), 1, (1, 0))
+            if not self.in_main:
+                continue
+            index = len(self.variables)
+            self.variables.append(
+                {
+                    "id": declaration["id"],
+                    "name": declaration["name"],
+                    "line": self.line(located(declaration["loc"], "offset")),
+                    "begin": scope_begin,
+                    "end": self.scopes[-1] if self.scopes else scope_begin,
+                }
+            )
+            call = "set" if declaration.get("init") or self.is_class(declaration) else "declare"
+            given += form.format(call=call, index=index, name=declaration["name"])
+        return given
 
-    def declare(self, declaration):
-        r = declaration["loc"]
-        self.variables.append((declaration["id"], declaration["name"], self.line(offset(r))))
-        return len(self.variables) - 1
+    @staticmethod
+    def is_class(declaration):
+        """Whether a declaration without an initialiser constructs its object."""
+        return any(child.get("kind") == "CXXConstructExpr" for child in declaration.get("inner", []))
+
+    def condition_site(self, node, statement_site, separate):
+        """The site of a condition: its statement's, or, where a variable
+        declared before it must be in scope, one at the condition."""
+        if not separate:
+            return statement_site
+        begin, end = self.span(node)
+        return self.site(begin, begin, end - 1)
 
     def IfStmt(self, node):
-        inner = node["inner"]
-        if node.get("hasInit") or node.get("hasVar"):
-            for child in inner:
-                self.other(child)
+        if node.get("isConstexpr"):
+            self.refuse(node, "if constexpr")
+        inner = list(node["inner"])
+        init = inner.pop(0) if node.get("hasInit") else None
+        variable = inner.pop(0) if node.get("hasVar") else None
+        condition, then = inner[0], inner[1]
+        otherwise = inner[2] if node.get("hasElse") else None
+        head = self.span(variable or condition)[1] - 1
+        self.scopes.append(self.span(node)[1])
+        s = self.marker(node, head)
+        self.head(node, s, init, variable, condition, "test")
+        self.statement(then, braced=False)
+        if otherwise is not None:
+            self.statement(otherwise, braced=False)
+        self.scopes.pop()
+
+    def head(self, node, s, init, variable, condition, call):
+        """The init-statement, condition variable and condition of an if or
+        a switch: each variable registered before the condition, which
+        `call` (test or dispatch) records."""
+        if init is not None and variable is not None:
+            self.refuse(node, "an initialiser beside a condition variable")
+        given = ""
+        if init is not None:
+            if init.get("kind") == "DeclStmt":
+                given = self.declarations(init, self.span(init)[1], "watch::{call}({index}, {name}), ")
+            else:
+                self.expression(init)
+        if variable is not None:
+            # The variable's declaration becomes the init-statement, and the
+            # condition its value: the same meaning, with room for a marker.
+            declaration = variable["inner"][0]
+            self.scalar(declaration)
+            end = self.span(variable)[1]
+            given = self.declarations(variable, end, "watch::{call}({index}, {name}), ")
+            at = self.site(end, end - 1)
+            self.insert(end, lambda: f"; {given}watch::{call}({at.number}, {declaration['name']})", 1)
             return
-        self.condition(inner[0])
-        self.statement(inner[1], braced=False)
-        if node.get("hasElse"):
-            self.statement(inner[2], braced=False)
+        at = self.condition_site(condition, s, init is not None and init.get("kind") == "DeclStmt")
+        self.condition(condition, at, call, given)
 
-    def WhileStmt(self, node):
-        inner = node["inner"]
-        if node.get("hasVar"):
-            return self.other(node)
-        self.condition(inner[0])
-        self.statement(inner[1], braced=False)
+    def condition(self, node, at, call="test", given=""):
+        """Records the outcome of the condition `node` at the site `at`,
+        once the registrations `given` are made."""
+        if given:
+            self.wrap(node, lambda: f"({given}watch::{call}({at.number}, ", "))")
+        else:
+            self.wrap(node, lambda: f"watch::{call}({at.number}, ", ")")
+        self.expression(node)
 
-    def DoStmt(self, node):
-        body, condition = node["inner"]
-        self.statement(body, braced=False)
-        self.condition(condition)
-
-    def ForStmt(self, node):
-        # init, the condition's variable, condition, increment, body; an
-        # absent part is {}.
-        init, _, condition, increment, body = node["inner"]
-        # The variables that init declares are recorded where the condition
-        # reads them: after init, and after each increment.
-        given = b""
-        if init.get("kind") == "DeclStmt":
-            for declaration in init.get("inner", []):
-                if declaration.get("kind") == "VarDecl":
-                    index = self.declare(declaration)
-                    given += f"watch::set({index}, {declaration['name']}), ".encode()
-                    for child in declaration.get("inner", []):
-                        self.expression(child)
-        elif init:
-            self.expression(init)
-        if condition:
-            self.condition(condition, given)
-        if increment:
-            self.expression(increment)
-        self.statement(body, braced=False)
+    def scalar(self, declaration):
+        """A condition variable must be of a type that converts to bool by
+        itself: the trace copies it."""
+        condition_type = declaration.get("type", {})
+        shown = condition_type.get("desugaredQualType", condition_type.get("qualType", ""))
+        if "<" in shown or declaration.get("init") == "call" or self.is_class(declaration):
+            self.refuse(declaration, f"a condition variable of type {shown}")
 
     def SwitchStmt(self, node):
-        inner = node["inner"]
-        if node.get("hasInit") or node.get("hasVar"):
-            return self.other(node)
-        self.condition(inner[0])
-        self.statement(inner[1], braced=False)
+        inner = list(node["inner"])
+        init = inner.pop(0) if node.get("hasInit") else None
+        variable = inner.pop(0) if node.get("hasVar") else None
+        condition, body = inner
+        self.scopes.append(self.span(node)[1])
+        s = self.marker(node, self.span(variable or condition)[1] - 1)
+        self.head(node, s, init, variable, condition, "dispatch")
+        self.statement(body, braced=False)
+        self.scopes.pop()
 
     def CaseStmt(self, node):
-        label = span(node)[0]
+        begin, _ = self.span(node)
         body = node["inner"][-1]
-        s = span(body)
-        if s is not None:
-            self.marker(s[0], self.line(label))
-            # Labels that stood together now have the marker between them.
-            if body.get("kind") in ("CaseStmt", "DefaultStmt"):
-                self.insert(s[0], b"[[fallthrough]]; ", 2, (1, 0))
+        at = self.span(body)[0]
+        s = self.site(begin, begin)
+        self.insert(at, lambda: f"watch::label({s.number}); ", 5)
+        # Labels that stood together now have the marker between them.
+        if body.get("kind") in ("CaseStmt", "DefaultStmt"):
+            self.insert(at, "[[fallthrough]]; ", 5)
+        for child in node["inner"][:-1]:
+            self.expression(child)
         self.statement(body)
 
     DefaultStmt = CaseStmt
 
-    def other(self, node):
-        for child in node.get("inner", []):
-            if child.get("kind", "").endswith("Stmt") and child.get("kind") not in ("DeclStmt",):
-                self.statement(child)
+    def WhileStmt(self, node):
+        inner = list(node["inner"])
+        variable = inner.pop(0) if node.get("hasVar") else None
+        condition, body = inner
+        self.scopes.append(self.span(node)[1])
+        s = self.marker(node, self.span(variable or condition)[1] - 1)
+        begins = ""
+        if variable is not None:
+            declaration = variable["inner"][0]
+            self.scalar(declaration)
+            value = [child for child in declaration.get("inner", [])][0]
+            shown = declaration["type"].get("qualType")
+            self.wrap(value, lambda: f"watch::held<{shown}>({s.number}, ", ")")
+            begins = self.declarations(variable, self.span(variable)[1], "watch::{call}({index}, {name}); ")
+        else:
+            self.condition(condition, s)
+        self.statement(body, braced=False, begins=begins)
+        self.scopes.pop()
+
+    def DoStmt(self, node):
+        body, condition = node["inner"]
+        self.marker(node, self.span(node)[0])
+        self.statement(body, braced=False)
+        begin, end = self.span(condition)
+        self.condition(condition, self.site(begin, begin, end - 1))
+
+    def ForStmt(self, node):
+        # init, the condition's variable, condition, increment, body; an
+        # absent part is {}.
+        init, variable, condition, increment, body = node["inner"]
+        if variable:
+            self.refuse(variable, "a condition variable in a for")
+        self.scopes.append(self.span(node)[1])
+        head = self.span(body)[0] - 1
+        s = self.marker(node, head)
+        given, begins = "", ""
+        declares = init.get("kind") == "DeclStmt"
+        if declares:
+            begin = self.span(init)[1]
+            if condition:
+                given = self.declarations(init, begin, "watch::{call}({index}, {name}), ")
             else:
-                self.expression(child)
+                begins = self.declarations(init, begin, "watch::{call}({index}, {name}); ")
+        elif init:
+            self.expression(init)
+        at = None
+        if condition:
+            at = self.condition_site(condition, s, declares)
+            self.condition(condition, at, given=given)
+        if increment:
+            # The increment is a step of the loop's line: the condition's
+            # outcome after it joins that step.
+            if at is None:
+                begin, end = self.span(increment)
+                at = self.site(begin, begin, end - 1)
+            self.wrap(increment, lambda: f"(watch::step({at.number}), ", ")")
+            self.expression(increment)
+        self.statement(body, braced=False, begins=begins)
+        self.scopes.pop()
+
+    def CXXForRangeStmt(self, node):
+        inner = node["inner"]
+        if inner[0]:
+            self.refuse(node, "a range-for with an initialiser")
+        declaration_statement, body = inner[-2], inner[-1]
+        self.scopes.append(self.span(node)[1])
+        head = self.span(body)[0] - 1
+        self.marker(node, head)
+        # The range, as written: its declaration is the first hidden one.
+        for child in inner[1].get("inner", [{}])[0].get("inner", []):
+            self.expression(child)
+        # Each pass is a step at the loop's line, once the variable of the
+        # pass is declared.
+        declared = self.span(declaration_statement)[1]
+        begin = self.span(node)[0]
+        s = self.site(declared, begin, head)
+        given = self.declarations(declaration_statement, declared, "watch::{call}({index}, {name}); ")
+        self.statement(body, braced=False, begins=lambda: f"watch::step({s.number}); {given}")
+        self.scopes.pop()
 
     # Expressions.
 
@@ -260,104 +479,246 @@ class Copy:
             return
         kind = node.get("kind")
         inner = node.get("inner", [])
-        if kind in ("LambdaExpr",):
-            return
-        if kind == "BinaryOperator" and node.get("opcode") in ("&&", "||"):
-            for operand in inner:
-                self.condition(operand)
-            return
-        if kind == "ConditionalOperator":
-            self.condition(inner[0])
-            self.expression(inner[1])
-            self.expression(inner[2])
-            return
-        written = None
-        if kind in ("BinaryOperator", "CompoundAssignOperator") and node.get("opcode", "").endswith("="):
-            if node.get("opcode") not in ("==", "!=", "<=", ">="):
-                written = self.variable(inner[0])
-        elif kind == "UnaryOperator" and node.get("opcode") in ("++", "--"):
-            written = self.variable(inner[0])
-        if written is not None:
-            index, name = written
-            self.wrap(node, b"watch::after(", f", {index}, {name})".encode())
-        elif kind == "CXXOperatorCallExpr" and self.extraction(node):
-            target = inner[2]
-            into = self.variable(target)
-            if into is not None:
-                index, name = into
-                self.wrap(node, b"watch::read(", f", {index}, {name})".encode())
-            elif self.pure_dereference(target):
-                self.wrap(node, b"watch::read_at(", f", &{self.source(stripped(target))})".encode())
+        if kind == "BinaryOperator" and node.get("opcode") == "=":
+            self.wrap(node, "watch::assigned(", ")")
+        elif kind in ("CallExpr", "CXXMemberCallExpr"):
+            self.call(node, inner[1:])
+        elif kind == "CXXOperatorCallExpr":
+            if self.extraction(node):
+                return self.extract(node)
+            self.call(node, inner[1:])
+        elif kind not in PLAIN and kind != "BinaryOperator":
+            self.refuse(node)
         for child in inner:
             self.expression(child)
 
-    @staticmethod
-    def extraction(node):
-        callee = stripped(node["inner"][0])
-        return callee.get("referencedDecl", {}).get("name") == "operator>>" and len(node["inner"]) == 3
+    def call(self, node, arguments):
+        callee = peeled(node["inner"][0])
+        name = callee.get("referencedDecl", {}).get("name") or callee.get("name")
+        if name in C_IO and callee.get("kind") == "DeclRefExpr":
+            self.refuse(node, f"{name}, of C's standard input and output,")
+        if name in self.callees_seen:
+            pass
+        elif callee.get("kind") == "DeclRefExpr" and callee.get("referencedDecl", {}).get("kind") == "FunctionDecl":
+            self.callees_seen.add(name)
+            self.callees.append(name)
+        for argument in arguments:
+            if self.lent(argument):
+                self.wrap(argument, "watch::lend(", ")")
 
-    def pure_dereference(self, node):
-        """Whether `node` is *p, p a plain expression that may be evaluated
-        twice: names, subscripts and numbers alone."""
-        node = stripped(node)
-        if node.get("kind") != "UnaryOperator" or node.get("opcode") != "*":
+    def lent(self, argument):
+        """Whether a call may write into one of main's variables through
+        `argument`: a reference to one of them, or a pointer, neither to
+        const, that an expression with one of them in it gives. Where a
+        pointer leads is found as the program runs."""
+        if argument.get("kind") == "CXXDefaultArgExpr" or span(argument) is None:
             return False
-
-        def plain(n):
-            n = stripped(n)
-            kind = n.get("kind")
-            if kind in ("DeclRefExpr", "IntegerLiteral"):
-                return True
-            if kind == "ArraySubscriptExpr":
-                return all(plain(child) for child in n["inner"])
+        shown = argument.get("type", {}).get("qualType", "")
+        if shown.startswith("const "):
             return False
+        if argument.get("valueCategory") == "lvalue":
+            return self.variable(argument) is not None
+        return shown.endswith("*") and self.mentions(argument)
 
-        return plain(node["inner"][0]) and span(node) is not None
+    def mentions(self, node):
+        """Whether the expression `node` names one of main's variables."""
+        return self.variable(node) is not None or any(
+            self.mentions(child) for child in node.get("inner", []) if isinstance(child, dict))
+
+    def extraction(self, node):
+        inner = node["inner"]
+        callee = peeled(inner[0])
+        if callee.get("referencedDecl", {}).get("name") != "operator>>" or len(inner) != 3:
+            return False
+        stream = inner[1].get("type", {})
+        if "istream" not in stream.get("desugaredQualType", stream.get("qualType", "")):
+            return False
+        target = inner[2]
+        return target.get("valueCategory") == "lvalue" and "(" not in target.get("type", {}).get("qualType", "(")
+
+    def extract(self, node):
+        """in >> target becomes watch::extract(in, target)."""
+        begin, end = self.span(node)
+        operator = self.span(node["inner"][0])
+        self.wraps += 1
+        self.insert(begin, "watch::extract(", 6, (-end, self.wraps))
+        self.insert(end, ")", 0, (-begin, -self.wraps))
+        self.replaced[operator[0]] = (operator[1], ",")
+        self.expression(node["inner"][1])
+        self.expression(node["inner"][2])
+
+    # The copy.
+
+    def render(self):
+        self.sites.sort(key=lambda s: s.offset)
+        for number, s in enumerate(self.sites):
+            s.number = number
+        out = bytearray()
+        done = 0
+        for at, _, _, inserted in sorted(self.inserted, key=lambda i: (i[0], i[1], i[2])):
+            while True:
+                pending = [r for r in self.replaced if done <= r < at]
+                if not pending:
+                    break
+                r = min(pending)
+                out += self.text[done:r] + self.replaced[r][1].encode()
+                done = self.replaced[r][0]
+            text = inserted() if callable(inserted) else inserted
+            out += self.text[done:at] + text.encode()
+            done = at
+        for r in sorted(o for o in self.replaced if o >= done):
+            out += self.text[done:r] + self.replaced[r][1].encode()
+            done = self.replaced[r][0]
+        out += self.text[done:]
+        return bytes(out)
+
+    def scope(self, v):
+        """The first and last sites at which variable `v` is in scope."""
+        offsets = [s.offset for s in self.sites]
+        return bisect.bisect_left(offsets, v["begin"]), bisect.bisect_left(offsets, v["end"]) - 1
 
 
-def main(source, copy, header, description, compiler, *flags):
-    text = pathlib.Path(source).read_bytes()
-    dump = subprocess.run(
-        [compiler, *flags, "-fsyntax-only", "-Xclang", "-ast-dump=json", "-Xclang", "-ast-dump-filter=main", source],
-        check=True,
+def parse(command, directory, source, name):
+    """clang's syntax tree of the functions named `name` in `source`."""
+    run = subprocess.run(
+        [*command, "-fsyntax-only", "-Xclang", "-ast-dump=json", "-Xclang", f"-ast-dump-filter={name}", source],
         capture_output=True,
-    ).stdout.decode()
+        cwd=directory,
+    )
+    if run.returncode != 0:
+        sys.stderr.write(run.stderr.decode(errors="replace"))
+        sys.exit(f"watch.py: clang could not parse {source}")
+    dump = run.stdout.decode()
     decoder = json.JSONDecoder()
-    at, found = 0, None
+    at, found, current = 0, [], None
+
+    # A location names its file only where it differs from the one named
+    # before it, in the order of the dump.
+    def follow(value):
+        nonlocal current
+        if isinstance(value, dict):
+            if "file" in value and ("offset" in value or "line" in value):
+                current = value["file"]
+            for child in value.values():
+                follow(child)
+        elif isinstance(value, list):
+            for child in value:
+                follow(child)
+
+    target = str(pathlib.Path(source).resolve())
     while at < len(dump):
         while at < len(dump) and dump[at].isspace():
             at += 1
         if at >= len(dump):
             break
         node, at = decoder.raw_decode(dump, at)
-        if node.get("kind") == "FunctionDecl" and node.get("name") == "main":
-            body = [child for child in node.get("inner", []) if child.get("kind") == "CompoundStmt"]
-            if body:
-                found = body[0]
-    if found is None:
-        sys.exit(f"watch.py: no main in {source}")
+        follow(node.get("loc", {}))
+        here = current
+        follow({k: v for k, v in node.items() if k != "loc"})
+        if node.get("kind") == "FunctionTemplateDecl" and node.get("name") == name:
+            if here and str(pathlib.Path(here).resolve()) == target:
+                raise Refused(located(node["loc"], "offset"), "a function template")
+        if node.get("kind") == "FunctionDecl" and node.get("name") == name and here:
+            if str(pathlib.Path(here).resolve()) == target and any(
+                c.get("kind") == "CompoundStmt" for c in node.get("inner", [])
+            ):
+                found.append(node)
+    return found
+
+
+def command_of(commands, copy):
+    """The compiler and flags with which `commands` compiles `copy`, less
+    the output, the input and the watched copy's own header."""
+    for entry in json.loads(pathlib.Path(commands).read_text()):
+        if pathlib.Path(entry["directory"], entry["file"]).resolve() == pathlib.Path(copy).resolve():
+            words = entry.get("arguments") or shlex.split(entry["command"])
+            kept, skip = [], False
+            for i, word in enumerate(words):
+                if skip:
+                    skip = False
+                elif word in ("-o", "-include") and i + 1 < len(words):
+                    skip = True
+                elif word == "-c" or word == entry["file"]:
+                    pass
+                else:
+                    kept.append(word)
+            return kept, entry["directory"]
+    sys.exit(f"watch.py: {commands} has no command for {copy}")
+
+
+def defined(text):
+    """The names that may be functions defined in `text`: words before a
+    parenthesis outside any brace. clang decides which are."""
+    text = re.sub(rb"//[^\n]*|/\*.*?\*/|\"(\\.|[^\"\\])*\"|'(\\.|[^'\\])*'", b" ", text, flags=re.S)
+    names, depth = set(), 0
+    for match in re.finditer(rb"[{}]|([A-Za-z_]\w*)\s*\(", text):
+        if match.group(0) == b"{":
+            depth += 1
+        elif match.group(0) == b"}":
+            depth -= 1
+        elif depth == 0:
+            names.add(match.group(1).decode())
+    return names
+
+
+def main(source, copy, header, description, *compiler):
+    directory = None
+    if compiler[:1] == ("--commands",) and len(compiler) == 2:
+        command, directory = command_of(compiler[1], copy)
+    else:
+        command = list(compiler)
+    text = pathlib.Path(source).read_bytes()
+    candidates = defined(text)
     watched = Copy(text)
-    watched.statement(found)
-    out = bytearray()
-    done = 0
-    for at, _, _, inserted in sorted(watched.inserted, key=lambda i: (i[0], i[1], i[2])):
-        out += text[done:at] + inserted
-        done = at
-    out += text[done:]
-    pathlib.Path(copy).write_bytes(bytes(out))
-    lines = len(watched.starts)
+    watched.callees, watched.callees_seen = [], {"main"}
+    try:
+        functions = [(node, True) for node in parse(command, directory, source, "main")]
+        if not functions:
+            sys.exit(f"watch.py: {source} has no main")
+        done = set()
+        while functions:
+            node, is_main = functions.pop(0)
+            if node["id"] in done:
+                continue
+            done.add(node["id"])
+            watched.function(node, is_main)
+            while watched.callees:
+                name = watched.callees.pop(0)
+                if name in candidates:
+                    functions += [(found, False) for found in parse(command, directory, source, name)]
+    except Refused as refused:
+        line = watched.line(refused.at) if refused.at is not None else 0
+        sys.exit(f"{source}:{line}: {refused.what} is not supported by the trace")
+    body = watched.render()
+    # The copy's lines are numbered as the source's: diagnostics name them.
+    pathlib.Path(copy).write_bytes(b'#line 1 "' + source.encode() + b'"\n' + body)
+    sites = ",\n\t".join(f"{{{s.first}, {s.last}, {int(s.in_main)}}}" for s in watched.sites) or "{0, 0, 0}"
+    names = []
+    for v in watched.variables:
+        first, last = watched.scope(v)
+        names.append(f'{{"{v["name"]}", {v["line"]}, {first}, {last}}}')
+    names = ",\n\t".join(names) or '{"", 0, 1, 0}'
     pathlib.Path(header).write_text(
-        "// Made by packaging/web/watch.py: the sizes of what the page watches of this program.\n"
-        f"#define WATCH_LINES {lines + 1}\n"
+        "// Made by packaging/web/watch.py: the places of the markers in this\n"
+        "// program's watched copy, and main's variables with where each is in scope.\n"
+        f"#define WATCH_SITES {max(len(watched.sites), 1)}\n"
         f"#define WATCH_VARIABLES {max(len(watched.variables), 1)}\n"
+        f"#define WATCH_VARIABLE_COUNT {len(watched.variables)}\n"
         '#include "watch.hpp"\n'
+        'extern "C" {\n'
+        f"const watch::Site watch_sites[WATCH_SITES] = {{\n\t{sites}}};\n"
+        f"const watch::Name watch_variables[WATCH_VARIABLES] = {{\n\t{names}}};\n"
+        "}\n"
     )
     pathlib.Path(description).write_text(
-        json.dumps([{"name": name, "line": line} for _, name, line in watched.variables]) + "\n"
+        json.dumps([{"name": v["name"], "line": v["line"]} for v in watched.variables]) + "\n"
     )
 
 
 if __name__ == "__main__":
     if len(sys.argv) < 6:
-        sys.exit("usage: watch.py SOURCE COPY HEADER DESCRIPTION COMPILER [FLAG...]")
+        sys.exit(
+            "usage: watch.py SOURCE COPY HEADER DESCRIPTION --commands COMMANDS\n"
+            "       watch.py SOURCE COPY HEADER DESCRIPTION COMPILER [FLAG...]"
+        )
     main(*sys.argv[1:])

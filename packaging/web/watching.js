@@ -4,52 +4,12 @@
 // waits, and the values of main's variables there; and the list of the
 // answers typed, to choose one from.
 
-// A value as C++ would write it: a character or a text quoted, with what
-// is not printable escaped.
-function quoted(bytes, quote) {
-	let text = "";
-	const decoded = new TextDecoder("utf-8", { fatal: false }).decode(bytes);
-	for (const c of decoded) {
-		const code = c.codePointAt(0);
-		if (c === quote || c === "\\") text += `\\${c}`;
-		else if (c === "\n") text += "\\n";
-		else if (c === "\t") text += "\\t";
-		else if (c === "\r") text += "\\r";
-		else if (code < 0x20 || code === 0x7f || c === "\ufffd") text += `\\x${code.toString(16).padStart(2, "0")}`;
-		else text += c;
-	}
-	return `${quote}${text}${quote}`;
-}
-
-// One value of a variable of kind `kind` (runtime.js), as the page shows
-// it; `variables` names what a pointer may lead to.
-function shown(kind, value, variables) {
-	switch (kind) {
-		case "signed":
-		case "unsigned":
-			return String(value);
-		case "boolean":
-			return value ? "true" : "false";
-		case "character":
-			return quoted(new Uint8Array([value]), "'");
-		case "text":
-		case "text pointer":
-			return value === null ? "nullptr" : quoted(value, '"');
-		case "pointer": {
-			const to = variables.find((v) => v.address === value && v.name);
-			return value === 0 ? "nullptr" : to ? `\u2192 ${to.name}` : "\u2192 ?";
-		}
-		default:
-			return "?";
-	}
-}
-
-// A variable's value as the page shows it: "not set" until the program
-// sets it; an array's elements in braces.
-export function valueOf(variable, variables) {
-	if (!variable.set) return "not set";
-	const each = variable.values.map((value) => shown(variable.kind, value, variables));
-	return variable.array ? `{${each.join(", ")}}` : each[0];
+// A variable's value as the page shows it at the step where the program
+// waits (runtime.js's look()): the program's own text for it, or what it
+// lacks.
+export function valueOf(value) {
+	if (!value.inScope) return "not in scope";
+	return value.state === "set" ? value.text : value.state;
 }
 
 // A program's source and its values, as its part of the page holds them
@@ -84,12 +44,11 @@ export class SourceView {
 			if (top < box.scrollTop || top + waits.offsetHeight > box.scrollTop + box.clientHeight)
 				box.scrollTop = Math.max(0, top - box.clientHeight / 3);
 		}
-		// The variables as the program numbers them; a pointer names the
-		// variable that it leads to.
-		const variables = trace.variables.map((v, i) => ({ ...v, name: this.values[i]?.dataset.variable }));
+		// The variables, as the program numbers them.
 		this.values.forEach((e, i) => {
-			const variable = variables[i];
-			e.textContent = variable ? valueOf(variable, variables) : "not set";
+			const value = trace.values[i];
+			e.textContent = value ? valueOf(value) : "not in scope";
+			e.toggleAttribute("data-out-of-scope", !value?.inScope);
 		});
 		if (this.note)
 			this.note.textContent = `${about}: ${trace.ran.size} lines ran; ${
