@@ -339,6 +339,8 @@ inline void mark(const void *address, std::size_t size)
 	}
 }
 
+inline u32 generation = 0; // answers begun: a condition's step is in its own
+
 // Starts the next answer's record once the reader has taken the last: it
 // begins where the last one waited.
 inline void begin()
@@ -347,6 +349,7 @@ inline void begin()
 	if (!r.reset)
 		return;
 	r.reset = 0;
+	generation++;
 	r.steps = r.more = r.changes = r.changes_lost = r.text_used = 0;
 	std::memset(r.ran, 0, sizeof r.ran);
 	if (r.last_site) {
@@ -355,7 +358,8 @@ inline void begin()
 	}
 }
 
-// Notes what changed since the last look, as the current step's doing.
+// Notes what changed since the last look, as the last step's doing. Only
+// variables that are declared, and so alive, are read.
 inline void close()
 {
 	begin();
@@ -383,41 +387,62 @@ inline void close()
 	}
 }
 
-inline void push(unsigned site, Kind kind)
+// The variable numbered `i` is gone: its pass is over, and its place is
+// about to hold the next pass's.
+inline void renew(unsigned i)
+{
+	live[i].declared = live[i].set = false;
+}
+
+// The program reaches `site`. At a site of main, the calls whose arguments
+// lent a variable are over, and the variables whose scope does not hold a site of main
+// are gone, should the program come back into their scope past their
+// declaration (not set in this pass). What the step before did is noted.
+// Every path out of a scope passes a close() or a step before it, so what
+// a variable last held is noted while it is alive.
+inline void enter(unsigned site)
+{
+	begin();
+	if (!watch_sites[site].in_main) {
+		close();
+		return;
+	}
+	for (u32 i = 0; i < lent_count; i++)
+		mark(lent[i], 1);
+	lent_count = 0;
+	for (u32 i = 0; i < WATCH_VARIABLES; i++)
+		if (site < watch_variables[i].first_site || site > watch_variables[i].last_site)
+			renew(i);
+	close();
+}
+
+// Adds a step; answers its number, or step_limit past the limit.
+inline u32 push(unsigned site, Kind kind)
 {
 	Record &r = watch_record;
 	r.ran[site] = 1;
 	r.last_site = site + 1;
 	if (watch_sites[site].in_main)
 		r.last_main_site = site + 1;
-	if (r.steps == step_limit)
+	if (r.steps == step_limit) {
 		r.more++;
-	else
-		r.step[r.steps++] = Step{static_cast<u16>(site), kind, 0, 0, 0, r.out, r.err};
+		return step_limit;
+	}
+	r.step[r.steps] = Step{static_cast<u16>(site), kind, 0, 0, 0, r.out, r.err};
+	return r.steps++;
 }
 
 // A statement at `site` begins.
 inline void step(unsigned site)
 {
-	close();
+	enter(site);
 	Record &r = watch_record;
-	for (u32 i = 0; i < lent_count; i++)
-		mark(lent[i], 1);
-	lent_count = 0;
 	if (dispatching) {
 		if (dispatching <= r.steps)
 			r.step[dispatching - 1].kind = untaken;
 		dispatching = 0;
 	}
-	// A variable whose scope does not hold a site of main is gone: should
-	// the program come back into its scope past its declaration, it is not
-	// set in this pass.
-	if (watch_sites[site].in_main)
-		for (u32 i = 0; i < WATCH_VARIABLES; i++)
-			if (site < watch_variables[i].first_site || site > watch_variables[i].last_site)
-				live[i].declared = live[i].set = false;
 	push(site, reached);
-	close();
 }
 
 // A case or default label at `site` is reached: a switch's jump, or a fall
@@ -433,24 +458,52 @@ inline void label(unsigned site)
 	step(site);
 }
 
-// The condition at `site` came out `outcome`: on its statement's step if
-// that is the last and has none yet; on a step of its own otherwise.
-inline void outcome(unsigned site, Kind kind)
+// The conditions being evaluated, innermost last: a condition may call a
+// function that has conditions of its own.
+struct Evaluating {
+	u32 generation, step;
+};
+inline Evaluating evaluating[64];
+inline u32 depth = 0;
+
+// The condition at `site` is about to be evaluated: on its statement's
+// step, if that is the last, or on a step of its own. What its evaluation
+// changes is that step's.
+inline void reach(unsigned site)
+{
+	enter(site);
+	Record &r = watch_record;
+	const bool joins = r.steps && !r.more && r.step[r.steps - 1].site == site && r.step[r.steps - 1].kind == reached;
+	const u32 at = joins ? r.steps - 1 : push(site, reached);
+	if (depth < std::size(evaluating))
+		evaluating[depth] = Evaluating{generation, at};
+	depth++;
+}
+
+// The condition at `site` came out as `kind`: its step says so. Answers
+// the step's number, or step_limit.
+inline u32 decide(unsigned site, Kind kind)
 {
 	close();
 	Record &r = watch_record;
-	if (r.steps && !r.more && r.step[r.steps - 1].site == site && r.step[r.steps - 1].kind == reached)
-		r.step[r.steps - 1].kind = kind;
-	else {
-		push(site, kind);
-		close();
-	}
+	u32 at = step_limit;
+	if (depth > 0 && --depth < std::size(evaluating) && evaluating[depth].generation == generation)
+		at = evaluating[depth].step;
+	else // a read in the condition began another answer, at the read's step
+		for (u32 s = r.steps; s-- > 0 && at == step_limit;)
+			if (r.step[s].site == site)
+				at = s;
+	if (at == step_limit && !r.more)
+		at = push(site, kind);
+	if (at < r.steps)
+		r.step[at].kind = kind;
+	return at;
 }
 
 template <class C> bool test(unsigned site, C &&condition)
 {
 	const bool b = static_cast<bool>(condition);
-	outcome(site, b ? yes : no);
+	decide(site, b ? yes : no);
 	return b;
 }
 
@@ -465,14 +518,15 @@ template <class T, class E> T held(unsigned site, E &&value)
 // A switch's value: the label that it jumps to says which case it took.
 template <class T> T dispatch(unsigned site, T value)
 {
-	outcome(site, reached);
-	dispatching = watch_record.more ? 0 : watch_record.steps;
+	const u32 at = decide(site, reached);
+	dispatching = at < watch_record.steps ? at + 1 : 0;
 	return value;
 }
 
 // The variable numbered `i` is `v`, whose declaration has just run and
-// given it no value.
-template <class T> void declare(unsigned i, const T &v)
+// given it no value: taken by a reference to what may change, which is
+// not read here.
+template <class T> void declare(unsigned i, T &v)
 {
 	live[i].address = std::addressof(v);
 	live[i].size = sizeof(T);
@@ -483,7 +537,7 @@ template <class T> void declare(unsigned i, const T &v)
 
 // The variable numbered `i` is `v`, whose declaration has just given it a
 // value.
-template <class T> void set(unsigned i, const T &v)
+template <class T> void set(unsigned i, T &v)
 {
 	declare(i, v);
 	live[i].set = true;
@@ -575,8 +629,9 @@ protected:
 };
 #endif
 
-// Notes what changed before each character that the program reads: a read
-// that waits must find the record complete.
+// Notes what changed before the program reads the first character of a
+// line: a read that waits, which only a line's start can be, must find the
+// record complete.
 class Reading : public std::streambuf {
 public:
 	explicit Reading(std::streambuf *buffer) : from(buffer) {}
@@ -585,13 +640,18 @@ public:
 protected:
 	int_type underflow() override
 	{
-		close();
+		if (starts)
+			close();
+		starts = false;
 		return from->sgetc();
 	}
 	int_type uflow() override
 	{
-		close();
-		return from->sbumpc();
+		if (starts)
+			close();
+		const int_type c = from->sbumpc();
+		starts = traits_type::eq_int_type(c, traits_type::to_int_type('\n'));
+		return c;
 	}
 	int_type pbackfail(int_type c) override
 	{
@@ -600,6 +660,9 @@ protected:
 	}
 	std::streamsize showmanyc() override { return from->in_avail(); }
 	int sync() override { return from->pubsync(); }
+
+private:
+	bool starts = true; // the next character begins a line
 };
 
 // Puts the counting and reading buffers in front of the standard streams'
@@ -686,6 +749,20 @@ inline void answered()
 	}
 	if (r.more)
 		std::fprintf(file, "  and %u steps more\n", r.more);
+	// The values where the program waits, or ends.
+	std::fprintf(file, "  values:");
+	const u32 at = r.last_main_site;
+	for (u32 i = 0; i < r.variable_count; i++) {
+		const Value &v = r.value[i];
+		std::fprintf(file, "%s %s", i ? "," : "", r.names[i].name);
+		if (!at || at - 1 < r.names[i].first_site || at - 1 > r.names[i].last_site)
+			std::fprintf(file, " not in scope");
+		else if (v.state == valued)
+			std::fprintf(file, " = %.*s", static_cast<int>(v.length), v.text);
+		else
+			std::fprintf(file, " %s", v.state == unset ? "not set" : "not set in this pass");
+	}
+	std::fprintf(file, "\n");
 	if (r.changes_lost)
 		std::fprintf(file, "  and %u changes more\n", r.changes_lost);
 	std::fflush(file);

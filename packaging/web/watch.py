@@ -130,6 +130,7 @@ class Copy:
         self.sites = []
         self.variables = []  # {id, name, line, begin, end}
         self.scopes = []  # the ends of the scopes that hold the statement being watched
+        self.closed = set()  # where a scope's end notes what its variables hold
         self.in_main = False
 
     def line(self, at):
@@ -200,15 +201,13 @@ class Copy:
             return
         self.in_main = is_main
         self.statement(body[0])
-        if is_main:
-            # Falling off main's end: what the last statement set is noted.
-            self.insert(self.span(body[0])[1] - 1, "watch::close(); ", 5)
 
     # Statements.
 
-    def statement(self, node, braced=True, begins=""):
+    def statement(self, node, braced=True, begins="", closes=False):
         """A statement; one that is no block, and stands where a block could,
-        is put in braces with its marker. `begins` goes first in a body."""
+        is put in braces with its marker. `begins` goes first in a body;
+        with `closes`, what the body's variables hold is noted at its end."""
         kind = node.get("kind")
         if not kind:  # an absent part
             return
@@ -216,7 +215,11 @@ class Copy:
         if not braced and kind != "CompoundStmt":
             self.insert(begin, "{ ", 3)
             self.insert(self.statement_end(node), " }", 2)
+        if closes or not braced and kind == "DeclStmt":
+            self.closes(self.span(node)[1] - 1 if kind == "CompoundStmt" else self.statement_end(node))
         if begins:
+            if kind == "CompoundStmt":
+                self.insert(begin + 1, " ", 4)
             self.insert(begin + 1 if kind == "CompoundStmt" else begin, begins, 4)
         method = getattr(self, kind, None)
         if method is None and (kind.endswith("Expr") or kind.endswith("Operator")):
@@ -235,9 +238,19 @@ class Copy:
     def CompoundStmt(self, node):
         end = self.span(node)[1]
         self.scopes.append(end)
+        before = len(self.variables)
         for child in node.get("inner", []):
             self.statement(child)
         self.scopes.pop()
+        if any(v["end"] == end for v in self.variables[before:]):
+            self.closes(end - 1)
+
+    def closes(self, at):
+        """What the variables of a scope last held is noted where it ends,
+        while they are alive."""
+        if self.in_main and at not in self.closed:
+            self.closed.add(at)
+            self.insert(at, "watch::close(); " if self.text[at : at + 1] == b"}" else " watch::close();", 1, (1, 0))
 
     def NullStmt(self, node):
         pass
@@ -266,12 +279,13 @@ class Copy:
     def DeclStmt(self, node):
         end = self.statement_end(node)
         self.marker(node, end - 1)
-        self.insert(end, self.declarations(node, end, " watch::{call}({index}, {name});"), 1)
+        self.insert(end, self.declarations(node, end, " watch::{call}({index}, {name});")[0], 1)
 
     def declarations(self, node, scope_begin, form):
         """Registers the variables that `node` declares, in main, in scope
-        from `scope_begin`; answers the registrations, each in `form`."""
-        given = ""
+        from `scope_begin`; answers the registrations, each in `form`
+        (with {call}, {index} and {name}), and the variables' numbers."""
+        given, numbers = "", []
         for declaration in node.get("inner", []):
             kind = declaration.get("kind")
             if kind != "VarDecl":
@@ -292,7 +306,8 @@ class Copy:
             )
             call = "set" if declaration.get("init") or self.is_class(declaration) else "declare"
             given += form.format(call=call, index=index, name=declaration["name"])
-        return given
+            numbers.append(index)
+        return given, numbers
 
     @staticmethod
     def is_class(declaration):
@@ -307,6 +322,31 @@ class Copy:
         begin, end = self.span(node)
         return self.site(begin, begin, end - 1)
 
+    def head_end(self, node):
+        """Where the parenthesis after the keyword that begins `node` closes:
+        the last byte of its head."""
+        at = self.text.index(b"(", self.span(node)[0])
+        depth = 0
+        while True:
+            c = self.text[at : at + 1]
+            if self.text[at : at + 2] == b"//":
+                at = self.text.index(b"\n", at)
+                continue
+            if self.text[at : at + 2] == b"/*":
+                at = self.text.index(b"*/", at) + 2
+                continue
+            if c in (b'"', b"'"):
+                at += 1
+                while self.text[at : at + 1] != c:
+                    at += 2 if self.text[at : at + 1] == b"\\" else 1
+            elif c == b"(":
+                depth += 1
+            elif c == b")":
+                depth -= 1
+                if depth == 0:
+                    return at
+            at += 1
+
     def IfStmt(self, node):
         if node.get("isConstexpr"):
             self.refuse(node, "if constexpr")
@@ -315,47 +355,55 @@ class Copy:
         variable = inner.pop(0) if node.get("hasVar") else None
         condition, then = inner[0], inner[1]
         otherwise = inner[2] if node.get("hasElse") else None
-        head = self.span(variable or condition)[1] - 1
         self.scopes.append(self.span(node)[1])
-        s = self.marker(node, head)
-        self.head(node, s, init, variable, condition, "test")
-        self.statement(then, braced=False)
+        s = self.marker(node, self.head_end(node))
+        declares = self.head(node, s, init, variable, condition, "test")
+        self.statement(then, braced=False, closes=declares)
         if otherwise is not None:
-            self.statement(otherwise, braced=False)
+            self.statement(otherwise, braced=False, closes=declares)
         self.scopes.pop()
 
     def head(self, node, s, init, variable, condition, call):
         """The init-statement, condition variable and condition of an if or
         a switch: each variable registered before the condition, which
-        `call` (test or dispatch) records."""
+        `call` (test or dispatch) records. Answers whether the head
+        declares a variable."""
         if init is not None and variable is not None:
             self.refuse(node, "an initialiser beside a condition variable")
         given = ""
-        if init is not None:
-            if init.get("kind") == "DeclStmt":
-                given = self.declarations(init, self.span(init)[1], "watch::{call}({index}, {name}), ")
-            else:
-                self.expression(init)
+        declares = init is not None and init.get("kind") == "DeclStmt"
+        if declares:
+            given = self.declarations(init, self.span(init)[1], "watch::{call}({index}, {name}), ")[0]
+        elif init is not None:
+            self.expression(init)
         if variable is not None:
             # The variable's declaration becomes the init-statement, and the
             # condition its value: the same meaning, with room for a marker.
             declaration = variable["inner"][0]
             self.scalar(declaration)
             end = self.span(variable)[1]
-            given = self.declarations(variable, end, "watch::{call}({index}, {name}), ")
             at = self.site(end, end - 1)
+            self.wrap(self.initialiser(declaration), lambda: f"(watch::reach({at.number}), ", ")")
+            given = self.declarations(variable, end, "watch::{call}({index}, {name}), ")[0]
             self.insert(end, lambda: f"; {given}watch::{call}({at.number}, {declaration['name']})", 1)
-            return
-        at = self.condition_site(condition, s, init is not None and init.get("kind") == "DeclStmt")
+            return True
+        at = self.condition_site(condition, s, declares)
         self.condition(condition, at, call, given)
+        return declares
+
+    @staticmethod
+    def initialiser(declaration):
+        return [child for child in declaration.get("inner", []) if child.get("kind")][-1]
 
     def condition(self, node, at, call="test", given=""):
         """Records the outcome of the condition `node` at the site `at`,
         once the registrations `given` are made."""
-        if given:
-            self.wrap(node, lambda: f"({given}watch::{call}({at.number}, ", "))")
-        else:
-            self.wrap(node, lambda: f"watch::{call}({at.number}, ", ")")
+        self.wrap(
+            node,
+            lambda: f"({given}watch::{call}({at.number}, (watch::reach({at.number}), " if given
+            else f"watch::{call}({at.number}, (watch::reach({at.number}), ",
+            ")))" if given else "))",
+        )
         self.expression(node)
 
     def scalar(self, declaration):
@@ -372,9 +420,9 @@ class Copy:
         variable = inner.pop(0) if node.get("hasVar") else None
         condition, body = inner
         self.scopes.append(self.span(node)[1])
-        s = self.marker(node, self.span(variable or condition)[1] - 1)
-        self.head(node, s, init, variable, condition, "dispatch")
-        self.statement(body, braced=False)
+        s = self.marker(node, self.head_end(node))
+        declares = self.head(node, s, init, variable, condition, "dispatch")
+        self.statement(body, braced=False, closes=declares)
         self.scopes.pop()
 
     def CaseStmt(self, node):
@@ -397,18 +445,23 @@ class Copy:
         variable = inner.pop(0) if node.get("hasVar") else None
         condition, body = inner
         self.scopes.append(self.span(node)[1])
-        s = self.marker(node, self.span(variable or condition)[1] - 1)
+        s = self.marker(node, self.head_end(node))
         begins = ""
         if variable is not None:
+            # The variable is made anew for each evaluation of the condition.
             declaration = variable["inner"][0]
             self.scalar(declaration)
-            value = [child for child in declaration.get("inner", [])][0]
             shown = declaration["type"].get("qualType")
-            self.wrap(value, lambda: f"watch::held<{shown}>({s.number}, ", ")")
-            begins = self.declarations(variable, self.span(variable)[1], "watch::{call}({index}, {name}); ")
+            begins, numbers = self.declarations(variable, self.span(variable)[1], "watch::{call}({index}, {name}); ")
+            renew = "".join(f"watch::renew({n}), " for n in numbers)
+            self.wrap(
+                self.initialiser(declaration),
+                lambda: f"watch::held<{shown}>({s.number}, ({renew}watch::reach({s.number}), ",
+                "))",
+            )
         else:
             self.condition(condition, s)
-        self.statement(body, braced=False, begins=begins)
+        self.statement(body, braced=False, begins=begins, closes=variable is not None)
         self.scopes.pop()
 
     def DoStmt(self, node):
@@ -425,16 +478,16 @@ class Copy:
         if variable:
             self.refuse(variable, "a condition variable in a for")
         self.scopes.append(self.span(node)[1])
-        head = self.span(body)[0] - 1
-        s = self.marker(node, head)
+        s = self.marker(node, self.head_end(node))
         given, begins = "", ""
         declares = init.get("kind") == "DeclStmt"
         if declares:
             begin = self.span(init)[1]
-            if condition:
-                given = self.declarations(init, begin, "watch::{call}({index}, {name}), ")
-            else:
-                begins = self.declarations(init, begin, "watch::{call}({index}, {name}); ")
+            given, _ = self.declarations(
+                init, begin, "watch::{call}({index}, {name}), " if condition else "watch::{call}({index}, {name}); "
+            )
+            if not condition:
+                given, begins = "", given
         elif init:
             self.expression(init)
         at = None
@@ -449,7 +502,7 @@ class Copy:
                 at = self.site(begin, begin, end - 1)
             self.wrap(increment, lambda: f"(watch::step({at.number}), ", ")")
             self.expression(increment)
-        self.statement(body, braced=False, begins=begins)
+        self.statement(body, braced=False, begins=begins, closes=declares)
         self.scopes.pop()
 
     def CXXForRangeStmt(self, node):
@@ -458,18 +511,19 @@ class Copy:
             self.refuse(node, "a range-for with an initialiser")
         declaration_statement, body = inner[-2], inner[-1]
         self.scopes.append(self.span(node)[1])
-        head = self.span(body)[0] - 1
+        head = self.head_end(node)
         self.marker(node, head)
         # The range, as written: its declaration is the first hidden one.
         for child in inner[1].get("inner", [{}])[0].get("inner", []):
             self.expression(child)
         # Each pass is a step at the loop's line, once the variable of the
-        # pass is declared.
+        # pass is declared; the last pass's is gone, though its place may
+        # already hold the new one's value.
         declared = self.span(declaration_statement)[1]
-        begin = self.span(node)[0]
-        s = self.site(declared, begin, head)
-        given = self.declarations(declaration_statement, declared, "watch::{call}({index}, {name}); ")
-        self.statement(body, braced=False, begins=lambda: f"watch::step({s.number}); {given}")
+        s = self.site(declared, self.span(node)[0], head)
+        given, numbers = self.declarations(declaration_statement, declared, "watch::{call}({index}, {name}); ")
+        renew = "".join(f"watch::renew({n}); " for n in numbers)
+        self.statement(body, braced=False, begins=lambda: f"{renew}watch::step({s.number}); {given}", closes=True)
         self.scopes.pop()
 
     # Expressions.

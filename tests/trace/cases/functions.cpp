@@ -1,0 +1,34 @@
+// Functions other than main: a read inside one, and writes to main's
+// variables through a reference, a pointer and std::getline.
+#include <iostream>
+#include <string>
+
+int asked(const char *prompt)
+{
+	int n = 0;
+	std::cout << prompt << std::flush;
+	std::cin >> n;
+	return n;
+}
+
+void doubled(int &n)
+{
+	n *= 2;
+}
+
+void cleared(int *p)
+{
+	*p = 0;
+}
+
+int main()
+{
+	int first = asked("First : ");
+	doubled(first);
+	int second;
+	cleared(&second);
+	std::string line;
+	std::getline(std::cin >> std::ws, line);
+	std::cout << first << ' ' << second << ' ' << line << '\n';
+	return 0;
+}

@@ -1,0 +1,7 @@
+// A lambda is refused.
+int main()
+{
+	int n = 1;
+	auto twice = [](int x) { return 2 * x; };
+	return twice(n) - 2;
+}

@@ -1,0 +1,5 @@
+// A source that clang cannot parse: its own message is shown.
+int main()
+{
+	return undeclared;
+}

@@ -1,0 +1,10 @@
+// A function template is refused.
+template <class T> T twice(T x)
+{
+	return 2 * x;
+}
+
+int main()
+{
+	return twice(1) - 2;
+}

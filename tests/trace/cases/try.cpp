@@ -1,0 +1,9 @@
+// try is refused.
+int main()
+{
+	try {
+		return 0;
+	} catch (...) {
+		return 1;
+	}
+}
