@@ -62,8 +62,11 @@ function(add_program name)
   set_property(TARGET ${name} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${RELEASE_TIME})
   if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
     # A WebAssembly module is linked whole, with nothing to place: neither
-    # static nor position-independent applies.
+    # static nor position-independent applies. wasm-opt then makes it
+    # smaller, doing the same.
     set_property(TARGET ${name} PROPERTY SUFFIX .wasm)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${WASM_OPT} -Oz $<TARGET_FILE:${name}> -o $<TARGET_FILE:${name}> VERBATIM)
   elseif(STATIC_PROGRAMS AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
     # A static PIE, which relocates itself at start: packed relative
     # relocations, and no unused sections to relocate, keep that work small.

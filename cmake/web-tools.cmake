@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The tools that the web page's build needs beyond the compiler, found once
 # for the whole WebAssembly build: the programs' folders use Python too, to
-# make the copies of their sources that the page watches run (watch.py).
+# make the copies of their sources that the page watches run (watch.py),
+# and wasm-opt.
 
 # node runs the page's tests, and npm fetches its packages. Debian 12's
 # node 18 is the oldest that runs them all (puppeteer-core needs it).
@@ -36,4 +37,12 @@ endif()
 if(NOT PYTHON3 OR no_pygments)
   message(FATAL_ERROR "Pygments is not installed: the web page shows each program's source highlighted by it. "
                       "Install Debian's python3-pygments (bash .ci/install-extras installs it), and configure again.")
+endif()
+
+# Binaryen's wasm-opt makes each program smaller after the link than clang
+# alone does: every visit downloads one.
+find_program(WASM_OPT wasm-opt NO_CACHE)
+if(NOT WASM_OPT)
+  message(FATAL_ERROR "wasm-opt is not installed: the web page's programs are made smaller by it. "
+                      "Install Debian's binaryen (bash .ci/install-extras installs it), and configure again.")
 endif()

@@ -33,10 +33,15 @@ function traceOf(name) {
 	};
 }
 
-// The values that the page shows of `name`'s variables.
+// The values that the page shows of `name`'s variables; a variable out of
+// scope is marked so, and shows no value.
 function valuesOf(name) {
 	const part = document.querySelector(`#sources [data-program="${name}"]`);
-	return Object.fromEntries([...part.querySelectorAll("[data-variable]")].map((e) => [e.dataset.variable, e.textContent]));
+	return Object.fromEntries(
+		[...part.querySelectorAll("[data-variable]")].map((e) => [
+			e.dataset.variable,
+			e.hasAttribute("data-out-of-scope") ? `out of scope: ${e.textContent}` : e.textContent,
+		]));
 }
 
 // Opens `query`, types `answers` each at its prompt, and waits until the
@@ -124,7 +129,7 @@ test("the line where the program waits is scrolled into the source's view", () =
 		},
 		{ viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } }));
 
-test("the values of main's variables show as the program last set them: numbers, texts quoted, pointers as what they lead to, and not set", async () => {
+test("the values of main's variables where the program waits: numbers, texts quoted, pointers as what they lead to, not set, and out of scope", async () => {
 	await visit(programPage("calc_ladder"), async (tab) => {
 		await answered(tab, ["7", "2", "4"]);
 		const values = await tab.evaluate(valuesOf, "calc_ladder");
@@ -132,9 +137,12 @@ test("the values of main's variables show as the program last set them: numbers,
 		assert.equal(values.num1, "7");
 		assert.equal(values.num2, "2");
 		assert.equal(values.choice, "4");
-		assert.equal(values.quot, "3");
+		assert.equal(values.got, "0");
 		assert.equal(values.answer, "{\u2192 num1, \u2192 num2, \u2192 choice}");
 		assert.match(values.prompt, /^\{"\\nEnter num1 : ", "Enter num2 : ", "Calculator Menu : \\n/);
+		// The next pass waits before the quotient's declaration: it is not
+		// in scope there, and shows no value from the pass before.
+		assert.equal(values.quot, "out of scope: not in scope");
 	});
 	await visit(programPage("grade_report"), async (tab) => {
 		await answered(tab, ["Ann", "L\u00e9e"]);
@@ -143,7 +151,7 @@ test("the values of main's variables show as the program last set them: numbers,
 		assert.equal(values.lastname, '"L\u00e9e"');
 		// Declared with no value, and not yet read.
 		assert.equal(values.student_id, "not set");
-		assert.equal(values.grade, "not set");
+		assert.equal(values.grade, "out of scope: not in scope");
 		assert.equal(values.limit, "{19, 19, 8}");
 		await tab.type("S1\n85\n");
 		await tab.ended();
@@ -205,7 +213,7 @@ test("the calculator pair side by side: each program's source, an answer typed o
 		assert.ok(ladder.ran.includes(lineOf("calc_ladder", "else if (choice == 3)")));
 		assert.ok(sw.ran.includes(lineOf("calc_switch", "case 4:")));
 		assert.ok(!sw.ran.includes(lineOf("calc_switch", "case 3:")));
-		assert.equal((await tab.evaluate(valuesOf, "calc_switch")).quot, "3");
+		assert.equal((await tab.evaluate(valuesOf, "calc_switch")).choice, "4");
 		// Side by side where the window is wide.
 		const [left, right] = await tab.evaluate(() =>
 			["calc_ladder", "calc_switch"].map((n) => document.querySelector(`#sources [data-program="${n}"]`).getBoundingClientRect().left));

@@ -2,7 +2,8 @@
 // Runs a program of the web page under node with the page's own runtime
 // and reader, a line of its input a read, as the page gives it, and prints
 // the record of each answer as JSON, a line each: its steps, where the
-// program waits, and the values of main's variables there.
+// program waits, and the values of main's variables there. The first line
+// gives the lines of each site; the last, the exit status.
 //
 //   node record.mjs PAGE PROGRAM.wasm INPUT
 //
@@ -26,6 +27,7 @@ const status = await run(await WebAssembly.compile(readFileSync(program)), {
 	err: () => {},
 	watch: (seen) => answers.push(seen),
 });
+console.log(JSON.stringify({ sites: answers[0]?.sites.map((s) => s.lines) ?? [] }));
 for (const [i, seen] of answers.entries())
 	console.log(JSON.stringify({
 		answer: i,
