@@ -45,12 +45,12 @@ using u32 = std::uint32_t;
 
 // What a step is.
 enum Kind : u8 {
-	reached,  // its line was reached
-	yes,	  // its condition was true
-	no,	  // its condition was false
-	taken,	  // its switch went to the case label at site `detail`
-	untaken,  // its switch matched no label
-	resumed,  // the step where the last answer was read goes on
+	reached, // its line was reached
+	yes,	 // its condition was true
+	no,	 // its condition was false
+	taken,	 // its switch went to the case label at site `detail`
+	untaken, // its switch matched no label
+	resumed, // the step where the last answer was read goes on
 };
 
 // What a variable holds.
@@ -88,7 +88,12 @@ struct Change {
 	u32 text, length; // in the record's `text`
 };
 
+// The tracer's tests set a lower limit, to reach it in a few lines.
+#ifdef WATCH_STEP_LIMIT
+constexpr u32 step_limit = WATCH_STEP_LIMIT;
+#else
 constexpr u32 step_limit = 10000;
+#endif
 constexpr u32 change_limit = 20000;
 constexpr u32 text_space = 1u << 18;
 constexpr u32 text_limit = 160; // bytes of a value shown
@@ -144,27 +149,74 @@ struct watch_field {
 	const char *name;
 	std::uint32_t value;
 };
-#define WATCH_AT(type, field) {#type "." #field, offsetof(watch::type, field)}
-#define WATCH_SIZE(type) {#type, sizeof(watch::type)}
-#define WATCH_NUMBER(name) {"Kind." #name, watch::name}
+#define WATCH_AT(type, field)                                                                                          \
+	{                                                                                                              \
+#type "." #field, offsetof(watch::type, field)                                                         \
+	}
+#define WATCH_SIZE(type)                                                                                               \
+	{                                                                                                              \
+#type, sizeof(watch::type)                                                                             \
+	}
+#define WATCH_NUMBER(name)                                                                                             \
+	{                                                                                                              \
+		"Kind." #name, watch::name                                                                             \
+	}
 // Each field's offset and each struct's size, by name; each kind's number:
 // kept, though the program never reads it, for the reader.
-[[gnu::used]] inline watch_field watch_layout[] = {
-	WATCH_SIZE(Site), WATCH_AT(Site, first_line), WATCH_AT(Site, last_line), WATCH_AT(Site, in_main),
-	WATCH_SIZE(Name), WATCH_AT(Name, name), WATCH_AT(Name, line), WATCH_AT(Name, first_site),
-	WATCH_AT(Name, last_site), WATCH_SIZE(Step), WATCH_AT(Step, site), WATCH_AT(Step, kind),
-	WATCH_AT(Step, detail), WATCH_AT(Step, out), WATCH_AT(Step, err), WATCH_SIZE(Change),
-	WATCH_AT(Change, step), WATCH_AT(Change, variable), WATCH_AT(Change, state), WATCH_AT(Change, text),
-	WATCH_AT(Change, length), WATCH_SIZE(Value), WATCH_AT(Value, state), WATCH_AT(Value, length),
-	WATCH_AT(Value, text), WATCH_AT(Record, sites), WATCH_AT(Record, site_count), WATCH_AT(Record, names),
-	WATCH_AT(Record, variable_count), WATCH_AT(Record, reset), WATCH_AT(Record, steps),
-	WATCH_AT(Record, more), WATCH_AT(Record, changes), WATCH_AT(Record, changes_lost),
-	WATCH_AT(Record, last_site), WATCH_AT(Record, last_main_site), WATCH_AT(Record, out),
-	WATCH_AT(Record, err), WATCH_AT(Record, ran), WATCH_AT(Record, value), WATCH_AT(Record, step),
-	WATCH_AT(Record, change), WATCH_AT(Record, text), WATCH_NUMBER(reached), WATCH_NUMBER(yes),
-	WATCH_NUMBER(no), WATCH_NUMBER(taken), WATCH_NUMBER(untaken), WATCH_NUMBER(resumed),
-	{"State.unset_in_pass", watch::unset_in_pass}, {"State.unset", watch::unset},
-	{"State.valued", watch::valued}, {"pointer", sizeof(void *)}, {nullptr, 0}};
+[[gnu::used]] inline watch_field watch_layout[] = {WATCH_SIZE(Site),
+						   WATCH_AT(Site, first_line),
+						   WATCH_AT(Site, last_line),
+						   WATCH_AT(Site, in_main),
+						   WATCH_SIZE(Name),
+						   WATCH_AT(Name, name),
+						   WATCH_AT(Name, line),
+						   WATCH_AT(Name, first_site),
+						   WATCH_AT(Name, last_site),
+						   WATCH_SIZE(Step),
+						   WATCH_AT(Step, site),
+						   WATCH_AT(Step, kind),
+						   WATCH_AT(Step, detail),
+						   WATCH_AT(Step, out),
+						   WATCH_AT(Step, err),
+						   WATCH_SIZE(Change),
+						   WATCH_AT(Change, step),
+						   WATCH_AT(Change, variable),
+						   WATCH_AT(Change, state),
+						   WATCH_AT(Change, text),
+						   WATCH_AT(Change, length),
+						   WATCH_SIZE(Value),
+						   WATCH_AT(Value, state),
+						   WATCH_AT(Value, length),
+						   WATCH_AT(Value, text),
+						   WATCH_AT(Record, sites),
+						   WATCH_AT(Record, site_count),
+						   WATCH_AT(Record, names),
+						   WATCH_AT(Record, variable_count),
+						   WATCH_AT(Record, reset),
+						   WATCH_AT(Record, steps),
+						   WATCH_AT(Record, more),
+						   WATCH_AT(Record, changes),
+						   WATCH_AT(Record, changes_lost),
+						   WATCH_AT(Record, last_site),
+						   WATCH_AT(Record, last_main_site),
+						   WATCH_AT(Record, out),
+						   WATCH_AT(Record, err),
+						   WATCH_AT(Record, ran),
+						   WATCH_AT(Record, value),
+						   WATCH_AT(Record, step),
+						   WATCH_AT(Record, change),
+						   WATCH_AT(Record, text),
+						   WATCH_NUMBER(reached),
+						   WATCH_NUMBER(yes),
+						   WATCH_NUMBER(no),
+						   WATCH_NUMBER(taken),
+						   WATCH_NUMBER(untaken),
+						   WATCH_NUMBER(resumed),
+						   {"State.unset_in_pass", watch::unset_in_pass},
+						   {"State.unset", watch::unset},
+						   {"State.valued", watch::valued},
+						   {"pointer", sizeof(void *)},
+						   {nullptr, 0}};
 #undef WATCH_AT
 #undef WATCH_SIZE
 #undef WATCH_NUMBER
@@ -211,7 +263,11 @@ inline void quoted(Text &t, const unsigned char *s, std::size_t n, char quote)
 			i += length;
 			continue;
 		}
-		const char *named = c == '\n' ? "\\n" : c == '\t' ? "\\t" : c == '\r' ? "\\r" : c == '\\' ? "\\\\" : nullptr;
+		const char *named = c == '\n'	? "\\n"
+				    : c == '\t' ? "\\t"
+				    : c == '\r' ? "\\r"
+				    : c == '\\' ? "\\\\"
+						: nullptr;
 		char escaped[5] = {'\\', 'x', "0123456789abcdef"[c >> 4], "0123456789abcdef"[c & 15], 0};
 		if (c == static_cast<unsigned char>(quote)) {
 			const char pair[] = {'\\', quote};
@@ -319,7 +375,8 @@ inline void pointee(Text &t, const void *address)
 		return;
 	}
 	t.add(watch_variables[i].name);
-	const auto offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(live[i].address);
+	const auto offset =
+		reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(live[i].address);
 	if (offset) {
 		char number[24];
 		const auto r = std::to_chars(number, number + sizeof number, offset);
@@ -389,10 +446,7 @@ inline void close()
 
 // The variable numbered `i` is gone: its pass is over, and its place is
 // about to hold the next pass's.
-inline void renew(unsigned i)
-{
-	live[i].declared = live[i].set = false;
-}
+inline void renew(unsigned i) { live[i].declared = live[i].set = false; }
 
 // The program reaches `site`. At a site of main, the calls whose arguments
 // lent a variable are over, and the variables whose scope does not hold a site of main
@@ -473,7 +527,8 @@ inline void reach(unsigned site)
 {
 	enter(site);
 	Record &r = watch_record;
-	const bool joins = r.steps && !r.more && r.step[r.steps - 1].site == site && r.step[r.steps - 1].kind == reached;
+	const bool joins =
+		r.steps && !r.more && r.step[r.steps - 1].site == site && r.step[r.steps - 1].kind == reached;
 	const u32 at = joins ? r.steps - 1 : push(site, reached);
 	if (depth < std::size(evaluating))
 		evaluating[depth] = Evaluating{generation, at};
@@ -739,7 +794,8 @@ inline void answered()
 			std::fprintf(file, " err+%u", err - step.err);
 		for (; c < r.changes && r.change[c].step == s; c++) {
 			const Change &change = r.change[c];
-			std::fprintf(file, "%s %s", change.state == unset_in_pass ? " gone" : "", r.names[change.variable].name);
+			std::fprintf(file, "%s %s", change.state == unset_in_pass ? " gone" : "",
+				     r.names[change.variable].name);
 			if (change.state == unset)
 				std::fprintf(file, " declared");
 			else if (change.state == valued)

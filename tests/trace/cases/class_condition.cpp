@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A condition variable of a class type is refused: the trace copies it.
 #include <optional>
 

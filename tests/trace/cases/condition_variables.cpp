@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A condition variable in an if, a switch and a while, and a switch with
 // an initialiser.
 #include <iostream>

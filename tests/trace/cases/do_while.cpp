@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A do-while, braced and not, whose condition stands on its own line.
 #include <iostream>
 

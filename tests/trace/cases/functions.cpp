@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Functions other than main: a read inside one, and writes to main's
 // variables through a reference, a pointer and std::getline.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An if with an initialiser, and an unbraced if inside it whose body is a
 // return: the return stays the inner if's.
 #include <iostream>

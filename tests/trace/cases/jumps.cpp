@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // break, continue and return from inside loops and a switch in a loop.
 #include <iostream>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A lambda is refused.
 int main()
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Statements and conditions over several lines.
 #include <iostream>
 

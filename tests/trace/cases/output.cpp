@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each step writes, standard output and standard error apart.
 #include <iostream>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A block's variable in each pass of a loop: out of scope before its
 // declaration, and not set in a pass where a jump went past it.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // C's standard output writes past the streams that the trace counts.
 #include <cstdio>
 

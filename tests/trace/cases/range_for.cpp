@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Range-for loops: braced and not, over an array and a string, with a
 // reference that writes through to the array.
 #include <iostream>

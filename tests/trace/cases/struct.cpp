@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A variable of a type that the record cannot show is refused.
 struct Point {
 	int x, y;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A function template is refused.
 template <class T> T twice(T x)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // try is refused.
 int main()
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unbraced bodies everywhere: if, else, while, for, and a declaration as
 // one.
 #include <iostream>

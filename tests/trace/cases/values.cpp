@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kinds of value that the record shows: numbers, bool, char, texts in
 // arrays and strings, bytes that are no UTF-8 character, floating point,
 // array elements, pointers, and a variable not set.
