@@ -26,9 +26,10 @@ export class SourceView {
 	// waits, marked otherwise and in words, and scrolled to; and the values
 	// there. `about` says which answer the trace is of.
 	show(trace, about) {
-		for (const e of this.element.querySelectorAll("[data-ran], [data-waits]")) {
+		for (const e of this.element.querySelectorAll("[data-ran], [data-waits], [data-calls]")) {
 			delete e.dataset.ran;
 			delete e.dataset.waits;
+			delete e.dataset.calls;
 		}
 		if (!trace) {
 			if (this.note) this.note.textContent = about;
@@ -50,9 +51,14 @@ export class SourceView {
 			e.textContent = value ? valueOf(value) : "not in scope";
 			e.toggleAttribute("data-out-of-scope", !value?.inScope);
 		});
+		// A read in another function: main's line that called it.
+		const calls = trace.waitsInMain !== trace.waits ? trace.waitsInMain : null;
+		if (calls !== null) this.lines.get(calls)?.setAttribute("data-calls", "");
 		if (this.note)
 			this.note.textContent = `${about}: ${trace.ran.size} lines ran; ${
-				trace.waits === null ? "the program ended" : `it waits at line ${trace.waits}`
+				trace.waits === null
+					? "the program ended"
+					: `it waits at line ${trace.waits}${calls === null ? "" : `, in a function that line ${calls} of main called`}`
 			}.`;
 	}
 }
