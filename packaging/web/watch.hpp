@@ -7,10 +7,10 @@
 // input and at the end; so does this file's own, for the tracer's tests
 // (WATCH_NATIVE).
 //
-// Values are read again from each variable's address at each step, and at
-// each character that the program reads: so writes through pointers,
+// Values are read again from each variable's address at each step, and
+// before each line that the program reads: so writes through pointers,
 // references and library calls reach the record too. A variable is read
-// only while it is in scope and set.
+// only while it is declared, alive and set.
 //
 // The layout of the record is written once, here: watch_layout tells the
 // reader the offset of each field and the number of each kind, by name.

@@ -14,10 +14,12 @@ lines they concern:
 
 - before each statement: watch::step(S);
 - at each case and default label: watch::label(S);
-- around each condition: watch::test(S, condition), and for a switch
-  watch::dispatch(S, value);
+- around each condition: watch::test(S, (watch::reach(S), condition)),
+  and for a switch watch::dispatch(S, (watch::reach(S), value));
 - after each declaration of a variable of main: watch::set(I, name), or
   watch::declare(I, name) for one given no value;
+- at the end of a scope of main's variables: watch::close(), which notes
+  what they hold while they are alive;
 - around what may set a variable: watch::assigned(a = b),
   watch::extract(in, target) for in >> target, and watch::lend(argument)
   for a call's argument through which it may write.
@@ -33,8 +35,8 @@ page.
 """
 import bisect
 import json
-import re
 import pathlib
+import re
 import shlex
 import subprocess
 import sys
@@ -132,6 +134,8 @@ class Copy:
         self.scopes = []  # the ends of the scopes that hold the statement being watched
         self.closed = set()  # where a scope's end notes what its variables hold
         self.in_main = False
+        self.callees = []  # names of the functions called, to watch next
+        self.callees_seen = {"main"}
 
     def line(self, at):
         return bisect.bisect_right(self.starts, at)
@@ -547,13 +551,14 @@ class Copy:
             self.expression(child)
 
     def call(self, node, arguments):
+        """A call: a function of the source that it names is watched too,
+        and an argument through which it may write is lent."""
         callee = peeled(node["inner"][0])
         name = callee.get("referencedDecl", {}).get("name") or callee.get("name")
-        if name in C_IO and callee.get("kind") == "DeclRefExpr":
+        named = callee.get("kind") == "DeclRefExpr"
+        if name in C_IO and named:
             self.refuse(node, f"{name}, of C's standard input and output,")
-        if name in self.callees_seen:
-            pass
-        elif callee.get("kind") == "DeclRefExpr" and callee.get("referencedDecl", {}).get("kind") == "FunctionDecl":
+        if named and callee["referencedDecl"].get("kind") == "FunctionDecl" and name not in self.callees_seen:
             self.callees_seen.add(name)
             self.callees.append(name)
         for argument in arguments:
@@ -724,7 +729,6 @@ def main(source, copy, header, description, *compiler):
     text = pathlib.Path(source).read_bytes()
     candidates = defined(text)
     watched = Copy(text)
-    watched.callees, watched.callees_seen = [], {"main"}
     try:
         functions = [(node, True) for node in parse(command, directory, source, "main")]
         if not functions:
