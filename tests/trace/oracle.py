@@ -89,11 +89,13 @@ def compare(name, answers, page, debugger):
 
 def main(program, source, wasm, page, *options):
     require = "--require" in options
-    missing = [tool for tool in ("gdb", "node", "g++") if shutil.which(tool) is None]
-    if not pathlib.Path(wasm).exists() or not (pathlib.Path(page) / "runtime.js").exists():
-        missing.append(f"the web build ({wasm})")
+    missing = [f"{tool} is not installed" for tool in ("gdb", "node", "g++") if shutil.which(tool) is None]
+    if not (pathlib.Path(page) / "runtime.js").exists():
+        missing.append(f"the web page ({page}) is not built (cmake --workflow --preset web)")
+    elif not pathlib.Path(wasm).exists():
+        missing.append(f"{wasm} is not built (cmake --workflow --preset web)")
     if missing:
-        why = f"{', '.join(missing)} missing: the page's record cannot be judged"
+        why = f"{'; '.join(missing)}: the page's record cannot be judged"
         print(why if require else f"skipped: {why}")
         # A note for the list of what was skipped, and why, that ends the run.
         note = os.environ.get("SKIP_NOTE")
