@@ -499,6 +499,20 @@ inline void step(unsigned site)
 	push(site, reached);
 }
 
+// A function of the source that the statement at `site` called has
+// returned: the statement goes on, a step of its own.
+inline void back(unsigned site)
+{
+	enter(site);
+	push(site, resumed);
+}
+
+template <class T> T &&back(unsigned site, T &&value)
+{
+	back(site);
+	return static_cast<T &&>(value);
+}
+
 // A case or default label at `site` is reached: a switch's jump, or a fall
 // from the case before.
 inline void label(unsigned site)

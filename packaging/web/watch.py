@@ -136,6 +136,8 @@ class Copy:
         self.in_main = False
         self.callees = []  # names of the functions called, to watch next
         self.callees_seen = {"main"}
+        self.functions = set()  # names of the functions of the source, watched
+        self.here = None  # the site of the statement being watched
 
     def line(self, at):
         return bisect.bisect_right(self.starts, at)
@@ -237,6 +239,7 @@ class Copy:
         begin, end = self.span(node)
         s = self.site(begin if offset is None else offset, begin, end - 1 if last is None else last)
         self.insert(begin, lambda: f"watch::step({s.number}); ", 5)
+        self.here = s
         return s
 
     def CompoundStmt(self, node):
@@ -558,12 +561,26 @@ class Copy:
         named = callee.get("kind") == "DeclRefExpr"
         if name in C_IO and named:
             self.refuse(node, f"{name}, of C's standard input and output,")
-        if named and callee["referencedDecl"].get("kind") == "FunctionDecl" and name not in self.callees_seen:
-            self.callees_seen.add(name)
-            self.callees.append(name)
+        if named and callee["referencedDecl"].get("kind") == "FunctionDecl":
+            if name not in self.callees_seen:
+                self.callees_seen.add(name)
+                self.callees.append(name)
+            self.returns(node, name)
         for argument in arguments:
             if self.lent(argument):
                 self.wrap(argument, "watch::lend(", ")")
+
+    def returns(self, node, name):
+        """Once a function of the source that `node` calls returns, the
+        statement that called it goes on: a step of its own, on which what
+        it writes after the call is recorded. Whether `name` is such a
+        function is known once the source's functions are found."""
+        s, void = self.here, node.get("type", {}).get("qualType") == "void"
+        ours = lambda text: (lambda: text() if name in self.functions else "")
+        if void:
+            self.wrap(node, ours(lambda: "("), ours(lambda: f", watch::back({s.number}))"))
+        else:
+            self.wrap(node, ours(lambda: f"watch::back({s.number}, "), ours(lambda: ")"))
 
     def lent(self, argument):
         """Whether a call may write into one of main's variables through
@@ -742,8 +759,10 @@ def main(source, copy, header, description, *compiler):
             watched.function(node, is_main)
             while watched.callees:
                 name = watched.callees.pop(0)
-                if name in candidates:
-                    functions += [(found, False) for found in parse(command, directory, source, name)]
+                found = parse(command, directory, source, name) if name in candidates else []
+                if found:
+                    watched.functions.add(name)
+                functions += [(node, False) for node in found]
     except Refused as refused:
         line = watched.line(refused.at) if refused.at is not None else 0
         sys.exit(f"{source}:{line}: {refused.what} is not supported by the trace")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Functions other than main: a read inside one, and writes to main's
-// variables through a reference, a pointer and std::getline.
+// Functions other than main: a read inside one, writes to main's
+// variables through a reference, a pointer and std::getline, and output
+// that a statement writes once a call in it has returned.
 #include <iostream>
 #include <string>
 
@@ -22,6 +23,11 @@ void cleared(int *p)
 	*p = 0;
 }
 
+int twice(int n)
+{
+	return 2 * n;
+}
+
 int main()
 {
 	int first = asked("First : ");
@@ -30,6 +36,6 @@ int main()
 	cleared(&second);
 	std::string line;
 	std::getline(std::cin >> std::ws, line);
-	std::cout << first << ' ' << second << ' ' << line << '\n';
+	std::cout << first << ' ' << twice(second) << ' ' << line << '\n';
 	return 0;
 }
