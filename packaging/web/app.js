@@ -52,7 +52,12 @@ async function sourceOf(name) {
 		part.innerHTML = await response.text();
 		const trace = document.createElement("p");
 		trace.className = "trace";
-		part.querySelector("h3").after(trace);
+		// What the step shown wrote, while one is.
+		const wrote = document.createElement("p");
+		wrote.className = "wrote";
+		wrote.dataset.wrote = "";
+		wrote.hidden = true;
+		part.querySelector("h3").after(trace, wrote);
 	} catch (e) {
 		part.textContent = `The source of ${name} could not be loaded: ${e.message}`;
 	}
@@ -218,18 +223,69 @@ async function open(name, answers, other) {
 	window.visualViewport?.addEventListener("resize", refit);
 	term.onWriteParsed(() => $("keys").scrollIntoView({ block: "nearest" }));
 
-	// What ran for each answer, in each program's source.
+	// What ran for each answer, in each program's source: where it waits,
+	// or one of its steps (`stepAt`, from 0), each program's own.
 	let current = null;
 	let views = [];
-	const answers_ = new watching.Answers($("answers"), () => traced());
+	let stepAt = null;
+	const answers_ = new watching.Answers($("answers"), () => {
+		stepAt = null;
+		traced();
+	});
+	// Each program's steps for the answer shown.
+	const stepsShown = () => {
+		const k = Math.min(answers_.shown(), current.runs[0].traces.length - 1);
+		return current.runs.map((run) => (run.traces[k] ? watching.stepsOf(run.traces[k], run.traces[k - 1]?.values) : []));
+	};
 	const traced = () => {
 		if (!current) return;
 		const read = current.runs[0].traces.length - 1;
 		answers_.update(current.answers, read);
 		const k = Math.min(answers_.shown(), read);
 		const about = k === 0 ? "Before the first answer" : `Answer ${k}`;
-		views.forEach((view, i) => view.show(current.runs[i].traces[k] ?? null, about));
+		const all = stepsShown();
+		views.forEach((view, i) => {
+			const steps = all[i];
+			const step = stepAt === null || !steps.length ? null : steps[Math.min(stepAt, steps.length - 1)];
+			view.show(current.runs[i].traces[k] ?? null, about, step, step ? current.runs[i].wrote(step) : "");
+		});
+		const count = all[0].length;
+		$("step").textContent =
+			stepAt === null ? (count ? `${count} steps; where it waits shown` : "") : `step ${Math.min(stepAt, count - 1) + 1} of ${count}`;
+		$("previous").disabled = !count || stepAt === 0;
+		$("next").disabled = !count;
 	};
+	// The next step, or the one before; past the last, where it waits.
+	const stepBy = (by) => {
+		if (!current) return;
+		const count = Math.max(...stepsShown().map((steps) => steps.length));
+		if (!count) return;
+		const at = stepAt === null ? (by > 0 ? -1 : count) : stepAt;
+		stepAt = at + by >= count ? null : Math.max(0, at + by);
+		traced();
+	};
+	$("previous").addEventListener("click", () => stepBy(-1));
+	$("next").addEventListener("click", () => stepBy(1));
+	$("watch").addEventListener("keydown", (e) => {
+		const by = { "[": -1, "]": 1 }[e.key];
+		if (by === undefined || e.target.closest("#answers")) return;
+		e.preventDefault();
+		stepBy(by);
+	});
+	// A click on a line of a source: the next step at that line.
+	$("sources").addEventListener("click", (e) => {
+		const line = e.target.closest("[data-line]");
+		const part = e.target.closest("[data-program]");
+		if (!line || !part || !current) return;
+		const steps = stepsShown()[views.findIndex((view) => view.element === part)] ?? [];
+		const n = Number(line.dataset.line);
+		const at = (k) => steps[k].lines[0] <= n && n <= steps[k].lines[1];
+		const from = stepAt === null ? 0 : stepAt + 1;
+		const found = [...steps.keys()].find((k) => k >= from && at(k)) ?? [...steps.keys()].find(at);
+		if (found === undefined) return;
+		stepAt = found;
+		traced();
+	});
 	sources.then((parts) => {
 		views = parts.map((part) => new watching.SourceView(part));
 		traced();
@@ -242,6 +298,7 @@ async function open(name, answers, other) {
 		const page = {
 			show,
 			answered: (s) => {
+				stepAt = null;
 				answers_.follow();
 				answers_.update(s.answers, s.runs[0].traces.length - 1);
 			},

@@ -119,6 +119,17 @@ export class Run {
 		return fresh;
 	}
 
+	// What `step` (runtime.js's look()) wrote, standard error after
+	// standard output, as text.
+	wrote(step) {
+		const slice = (chunks, [begin, end]) => {
+			const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+			chunks.reduce((at, chunk) => (bytes.set(chunk, at), at + chunk.length), 0);
+			return new TextDecoder().decode(bytes.subarray(begin, end));
+		};
+		return slice(this.output.out, step.out) + slice(this.output.err, step.err);
+	}
+
 	// What the program wrote to standard output and to standard error, as
 	// text.
 	written() {

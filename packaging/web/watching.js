@@ -20,47 +20,85 @@ export class SourceView {
 		this.lines = new Map([...element.querySelectorAll("[data-line]")].map((e) => [Number(e.dataset.line), e]));
 		this.values = [...element.querySelectorAll("[data-variable]")];
 		this.note = element.querySelector(".trace");
+		this.wrote = element.querySelector("[data-wrote]");
 	}
 
 	// Shows `trace`: the lines that ran, marked; the line where the program
 	// waits, marked otherwise and in words, and scrolled to; and the values
-	// there. `about` says which answer the trace is of.
-	show(trace, about) {
-		for (const e of this.element.querySelectorAll("[data-ran], [data-waits], [data-calls]")) {
+	// there. `about` says which answer the trace is of. With `step`, one of
+	// the answer's steps is shown instead of the wait: its line carries
+	// data-now, the values are those after it, the ones it changed carry
+	// data-changed, and `wrote` says what it wrote.
+	show(trace, about, step = null, wrote = "") {
+		for (const e of this.element.querySelectorAll("[data-ran], [data-waits], [data-calls], [data-now]")) {
 			delete e.dataset.ran;
 			delete e.dataset.waits;
 			delete e.dataset.calls;
+			delete e.dataset.now;
 		}
+		if (this.wrote) this.wrote.hidden = step === null;
 		if (!trace) {
 			if (this.note) this.note.textContent = about;
 			return;
 		}
 		for (const line of trace.ran) this.lines.get(line)?.setAttribute("data-ran", "");
-		const waits = trace.waits === null ? null : this.lines.get(trace.waits);
-		if (waits) {
-			waits.setAttribute("data-waits", "");
+		let shown = trace.waits === null ? null : this.lines.get(trace.waits);
+		let values = trace.values, changed = new Set();
+		if (step !== null) {
+			shown = this.lines.get(step.lines[0]);
+			for (let line = step.lines[0]; line <= step.lines[1]; line++) this.lines.get(line)?.setAttribute("data-now", "");
+			({ values, changed } = step);
+			if (this.wrote) this.wrote.textContent = wrote ? `It wrote ${JSON.stringify(wrote)}.` : "It wrote nothing.";
+		} else if (shown) shown.setAttribute("data-waits", "");
+		if (shown) {
 			// Within the source's own box: the page itself stays where it is.
-			const box = waits.closest("pre");
-			const top = waits.offsetTop - box.offsetTop;
-			if (top < box.scrollTop || top + waits.offsetHeight > box.scrollTop + box.clientHeight)
+			const box = shown.closest("pre");
+			const top = shown.offsetTop - box.offsetTop;
+			if (top < box.scrollTop || top + shown.offsetHeight > box.scrollTop + box.clientHeight)
 				box.scrollTop = Math.max(0, top - box.clientHeight / 3);
 		}
 		// The variables, as the program numbers them.
 		this.values.forEach((e, i) => {
-			const value = trace.values[i];
+			const value = values[i];
 			e.textContent = value ? valueOf(value) : "not in scope";
 			e.toggleAttribute("data-out-of-scope", !value?.inScope);
+			e.toggleAttribute("data-changed", changed.has(i));
 		});
 		// A read in another function: main's line that called it.
-		const calls = trace.waitsInMain !== trace.waits ? trace.waitsInMain : null;
+		const calls = step === null && trace.waitsInMain !== trace.waits ? trace.waitsInMain : null;
 		if (calls !== null) this.lines.get(calls)?.setAttribute("data-calls", "");
-		if (this.note)
-			this.note.textContent = `${about}: ${trace.ran.size} lines ran; ${
-				trace.waits === null
-					? "the program ended"
-					: `it waits at line ${trace.waits}${calls === null ? "" : `, in a function that line ${calls} of main called`}`
-			}.`;
+		if (!this.note) return;
+		if (step !== null) {
+			const outcome = { true: ": true", false: ": false", case: `: to case at line ${step.taken}`, "no case": ": no case" }[step.kind] ?? "";
+			this.note.textContent = `${about}, step ${step.number} of ${trace.steps.length}: line ${step.lines[0]}${outcome}.`;
+			return;
+		}
+		this.note.textContent = `${about}: ${trace.ran.size} lines ran; ${
+			trace.waits === null
+				? "the program ended"
+				: `it waits at line ${trace.waits}${calls === null ? "" : `, in a function that line ${calls} of main called`}`
+		}.`;
 	}
+}
+
+// The steps of an answer (`trace`, runtime.js's look()), each with the
+// values after it: the values where the answer began (`before`, those of
+// the answer before), with each step's changes in turn. A variable is in
+// scope at a step of main if the step's site is in its scope; at a step of
+// another function, where main's last step was.
+export function stepsOf(trace, before) {
+	let values = trace.variables.map((v, i) => ({ name: v.name, state: "not set in this pass", text: "", ...before?.[i] }));
+	let inMain = null;
+	return trace.steps.map((step, k) => {
+		if (trace.sites[step.site].inMain) inMain = step.site;
+		const changed = new Set(step.changes.map((c) => c.variable));
+		values = values.map((value, i) => {
+			const change = step.changes.findLast((c) => c.variable === i);
+			const [first, last] = trace.variables[i].scope;
+			return { ...value, ...(change && { state: change.state, text: change.text }), inScope: inMain !== null && first <= inMain && inMain <= last };
+		});
+		return { ...step, number: k + 1, values, changed };
+	});
 }
 
 // The list of the answers typed (#answers), each an option to choose, by a

@@ -246,3 +246,54 @@ test('"Compare with" on a calculator\'s page opens the pair side by side, and "J
 		await tab.poll("both sources", () => document.querySelectorAll(".program code").length === 2);
 		assert.match(await tab.evaluate(() => location.search), /program=calc_switch&with=calc_ladder/);
 	}));
+
+// The step shown in `name`'s source: the line that carries data-now, what
+// the page says of it, what it wrote, and the values that it changed.
+function stepOf(name) {
+	const part = document.querySelector(`#sources [data-program="${name}"]`);
+	const now = part.querySelector("[data-now]");
+	return {
+		line: now ? Number(now.dataset.line) : 0,
+		said: part.querySelector(".trace").textContent,
+		wrote: part.querySelector("[data-wrote]").hidden ? null : part.querySelector("[data-wrote]").textContent,
+		changed: [...part.querySelectorAll("[data-changed]")].map((e) => e.dataset.variable),
+	};
+}
+
+test("an answer's steps, one at a time and in order: the ladder tests each choice in turn, the switch goes to its case; each step's outcome, output and changes", () =>
+	visit(`${programPage("calc_ladder")}&with=calc_switch`, async (tab) => {
+		await answered(tab, ["7", "2", "4"]);
+		await tab.clickOn('#answers [data-answer="3"]');
+		const walk = async (name) => {
+			const steps = [];
+			await tab.click("previous");
+			const last = await tab.evaluate(() => document.getElementById("step").textContent);
+			const count = Number(last.match(/^step (\d+) of \1$/)[1]);
+			// From the last step, Next goes back to where the program waits.
+			await tab.click("next");
+			for (let k = 0; k < count; k++) {
+				await tab.click("next");
+				steps.push(await tab.evaluate(stepOf, name));
+			}
+			// Past the last step, the page shows where the program waits again.
+			await tab.click("next");
+			assert.equal(await tab.evaluate(() => document.querySelectorAll("[data-now]").length), 0);
+			return steps;
+		};
+		const ladder = await walk("calc_ladder");
+		const lines = ladder.map((s) => s.line);
+		const tests = [1, 2, 3, 4].map((n) => lines.indexOf(lineOf("calc_ladder", `else if (choice == ${n})`)));
+		assert.ok(tests.every((at, i) => at >= 0 && (i === 0 || at > tests[i - 1])), `the ladder's steps: ${lines}`);
+		assert.match(ladder[tests[0]].said, /step \d+ of \d+: line \d+: false\./);
+		assert.match(ladder[tests[3]].said, /: true\./);
+		const division = ladder.find((s) => s.line === lineOf("calc_ladder", 'std::cout << "Ans Num1 / Num2 = " << quot;'));
+		assert.equal(division.wrote, 'It wrote "Ans Num1 / Num2 = 3".');
+		const quotient = ladder.find((s) => s.line === lineOf("calc_ladder", "const int quot = num2 == 0 ? 0 : num2 == -1 ? static_cast<int>(0u - a) : num1 / num2;"));
+		assert.deepEqual(quotient.changed, ["quot"]);
+		// The switch, stepped beside it, goes from its switch to case 4.
+		await tab.click("previous");
+		await tab.clickOn(`#sources [data-program="calc_switch"] [data-line="${lineOf("calc_switch", "switch (choice) {")}"]`);
+		const at = await tab.evaluate(stepOf, "calc_switch");
+		assert.equal(at.line, lineOf("calc_switch", "switch (choice) {"));
+		assert.match(at.said, new RegExp(`to case at line ${lineOf("calc_switch", "case 4:")}\\.`));
+	}, { viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } }));
