@@ -239,10 +239,18 @@ async function open(name, answers, other) {
 	};
 	const traced = () => {
 		if (!current) return;
-		const read = current.runs[0].traces.length - 1;
+		// Before the first run has read anything, there is nothing to show.
+		const read = Math.max(0, current.runs[0].traces.length - 1);
 		answers_.update(current.answers, read);
 		const k = Math.min(answers_.shown(), read);
 		const about = k === 0 ? "Before the first answer" : `Answer ${k}`;
+		// The past is said so, with the way back to the present.
+		const past = answers_.picked !== null || stepAt !== null;
+		$("past").hidden = !past;
+		$("where").textContent = !past
+			? ""
+			: `${answers_.picked !== null ? `Answer ${k} of ${current.answers.length}` : "The latest answer"}${
+					stepAt === null ? "" : ", one of its steps"} is shown.`;
 		const all = stepsShown();
 		views.forEach((view, i) => {
 			const steps = all[i];
@@ -264,9 +272,21 @@ async function open(name, answers, other) {
 		stepAt = at + by >= count ? null : Math.max(0, at + by);
 		traced();
 	};
+	// Back to the present: the latest answer, where the program waits.
+	const latest = () => {
+		stepAt = null;
+		answers_.follow();
+		traced();
+	};
 	$("previous").addEventListener("click", () => stepBy(-1));
 	$("next").addEventListener("click", () => stepBy(1));
+	$("latest").addEventListener("click", latest);
 	$("watch").addEventListener("keydown", (e) => {
+		if (e.key === "End" && !e.target.closest("#answers")) {
+			e.preventDefault();
+			latest();
+			return;
+		}
 		const by = { "[": -1, "]": 1 }[e.key];
 		if (by === undefined || e.target.closest("#answers")) return;
 		e.preventDefault();
@@ -326,10 +346,16 @@ async function open(name, answers, other) {
 		if (typed !== null) await s.replay(typed);
 	};
 
+	// After a click on a button, the keys go back to the terminal. A button
+	// pressed with a key keeps them: Enter pressed twice must not hand the
+	// program an empty line. A key's click has no count of mouse clicks.
+	const back = (e) => {
+		if (e.detail > 0) term.focus();
+	};
 	// The text size, one for the terminal and the source, for projectors
 	// and for eyes, kept for the next visit.
 	for (const [id, step] of [["smaller", -2], ["larger", 2]])
-		$(id).addEventListener("click", () => {
+		$(id).addEventListener("click", (e) => {
 			const size = Math.min(40, Math.max(10, term.options.fontSize + step));
 			textSize(size);
 			try {
@@ -337,7 +363,7 @@ async function open(name, answers, other) {
 			} catch {
 				// A browser that keeps nothing keeps the size for this visit.
 			}
-			term.focus();
+			back(e);
 		});
 	// An answer may hold a tab, so the terminal keeps the Tab key; Esc
 	// leaves the terminal for the buttons below it.
@@ -374,18 +400,18 @@ async function open(name, answers, other) {
 		if (e.inputType === "insertText" && e.data && !pressed && !e.isComposing && current) current.type(e.data);
 		pressed = false;
 	});
-	const key = (data) => () => {
+	const key = (data) => (e) => {
 		current && current.type(data);
-		term.focus();
+		back(e);
 	};
 	$("eof").addEventListener("click", key("\x04"));
 	$("stop").addEventListener("click", key("\x03"));
 	$("again").addEventListener("click", () => start());
 	$("restart").addEventListener("click", () => start());
 	// Copy, save and link, each then back to the terminal.
-	const then = (work) => async () => {
+	const then = (work) => async (e) => {
 		await work();
-		term.focus();
+		back(e);
 	};
 	$("copy").addEventListener(
 		"click",
@@ -412,13 +438,13 @@ async function open(name, answers, other) {
 		}));
 	// A link that holds the answers typed so far: copied to the clipboard,
 	// and shown, to copy from where the clipboard is refused.
-	$("share").addEventListener("click", async () => {
+	$("share").addEventListener("click", async (e) => {
 		if (!current) return;
 		const link = linkTo(name, other, current.typed + current.line);
 		if (link.length > longestLink) {
 			$("link").hidden = true;
 			$("shared").textContent = `This run is too long for a link: ${Math.ceil(link.length / 1024)} KiB, and browsers refuse one of 64 KiB or more. Save the transcript instead.`;
-			term.focus();
+			back(e);
 			return;
 		}
 		$("link").value = link;
@@ -429,7 +455,7 @@ async function open(name, answers, other) {
 		} catch {
 			$("shared").textContent = "The browser refused the clipboard: copy the link from the box below.";
 		}
-		term.focus();
+		back(e);
 	});
 	await start(answers);
 }

@@ -94,6 +94,22 @@ test("A+ and A- change the text of the terminal and of the source alike, and the
 	});
 });
 
+test("a button pressed with Enter keeps the keys: Enter pressed twice hands the program no empty line", () =>
+	visit(programPage("proverb_reply"), async (tab) => {
+		await tab.waiting();
+		await tab.evaluate(() => {
+			HTMLAnchorElement.prototype.click = () => {};
+		});
+		for (const button of ["larger", "smaller", "save", "share"]) {
+			await tab.evaluate((id) => document.getElementById(id).focus(), button);
+			await tab.press("Enter");
+			await tab.press("Enter");
+			assert.equal(await tab.evaluate(() => document.activeElement.id), button);
+		}
+		assert.equal(await tab.evaluate(() => document.querySelectorAll("#answers [data-answer]").length), 0);
+		assert.equal(await tab.evaluate(() => document.getElementById("session").dataset.state), "waiting");
+	}));
+
 test("after a click on A-, A+, Copy, Save or Link, typed keys go to the terminal again", () =>
 	visit(programPage("proverb_reply"), async (tab) => {
 		await tab.waiting();

@@ -134,6 +134,7 @@ const named = {
 	Backspace: ["Backspace"],
 	Tab: ["Tab"],
 	Escape: ["Escape"],
+	End: ["End"],
 	"Ctrl-C": ["Control", "KeyC"],
 	"Ctrl-D": ["Control", "KeyD"],
 };

@@ -297,3 +297,21 @@ test("an answer's steps, one at a time and in order: the ladder tests each choic
 		assert.equal(at.line, lineOf("calc_switch", "switch (choice) {"));
 		assert.match(at.said, new RegExp(`to case at line ${lineOf("calc_switch", "case 4:")}\\.`));
 	}, { viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } }));
+
+test("an earlier answer or step shown says so, and Back to the latest, or End, returns to where the program waits", () =>
+	visit(programPage("calc_ladder"), async (tab) => {
+		await answered(tab, ["7", "2"]);
+		const where = () => tab.evaluate(() => (document.getElementById("past").hidden ? null : document.getElementById("where").textContent));
+		assert.equal(await where(), null);
+		await tab.clickOn('#answers [data-answer="1"]');
+		assert.equal(await where(), "Answer 1 of 2 is shown.");
+		await tab.click("latest");
+		assert.equal(await where(), null);
+		assert.equal(await tab.evaluate(() => document.querySelector('#answers [data-answer="2"]').getAttribute("aria-selected")), "true");
+		await tab.click("next");
+		assert.equal(await where(), "The latest answer, one of its steps is shown.");
+		await tab.evaluate(() => document.getElementById("next").focus());
+		await tab.press("End");
+		assert.equal(await where(), null);
+		assert.equal(await tab.evaluate(() => document.querySelectorAll("[data-now]").length), 0);
+	}));
