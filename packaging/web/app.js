@@ -171,6 +171,24 @@ async function open(name, answers, other) {
 	const names = other ? [name, other] : [name];
 	if (other) $("session").classList.add("compare");
 	const sources = Promise.all(names.map(sourceOf)).then((parts) => {
+		// The key to the marks, in words.
+		const key = document.createElement("ul");
+		key.className = "key";
+		key.setAttribute("aria-label", "What the marks mean");
+		const marks = [
+			["\u25B8 12 on green", "a line that ran for this answer"],
+			["\u25C0 waits here", "where the program waits"],
+			["\u25C0 this step", "the step shown"],
+			...(parts.some((part) => part.querySelector("mark.line")) ? [["shaded", "differs from the other program of its pair"]] : []),
+		];
+		key.replaceChildren(...marks.map(([mark, meaning]) => {
+			const item = document.createElement("li");
+			const shown = document.createElement("b");
+			shown.textContent = mark;
+			item.append(shown, ` ${meaning}`);
+			return item;
+		}));
+		$("sources").before(key);
 		$("sources").replaceChildren(...parts);
 		return parts;
 	});
@@ -257,6 +275,13 @@ async function open(name, answers, other) {
 			const step = stepAt === null || !steps.length ? null : steps[Math.min(stepAt, steps.length - 1)];
 			view.show(current.runs[i].traces[k] ?? null, about, step, step ? current.runs[i].wrote(step) : "");
 		});
+		// One sentence for a screen reader, of the first program, once.
+		const first = all[0];
+		const sentence = views[0]
+			? watching.said(views[0], current.runs[0].traces[k], about, stepAt === null ? null : first[Math.min(stepAt, first.length - 1)],
+				current.runs[0].traces[k - 1]?.values)
+			: "";
+		if (sentence !== $("said").textContent) $("said").textContent = sentence;
 		const count = all[0].length;
 		$("step").textContent =
 			stepAt === null ? (count ? `${count} steps; where it waits shown` : "") : `step ${Math.min(stepAt, count - 1) + 1} of ${count}`;
@@ -305,6 +330,16 @@ async function open(name, answers, other) {
 		if (found === undefined) return;
 		stepAt = found;
 		traced();
+	});
+	// "Jump to the differences" moves each source to its first line of code
+	// that differs.
+	$("sources").addEventListener("click", (e) => {
+		if (!e.target.closest(".jump")) return;
+		for (const jump of $("sources").querySelectorAll(".jump")) {
+			const line = document.getElementById(jump.hash.slice(1));
+			const box = line?.closest("pre");
+			if (box) box.scrollTop = Math.max(0, line.offsetTop - box.offsetTop - box.clientHeight / 3);
+		}
 	});
 	sources.then((parts) => {
 		views = parts.map((part) => new watching.SourceView(part));

@@ -69,6 +69,13 @@ def differing(lines, others):
     return [i for i in range(len(lines)) if i not in same]
 
 
+def first_code(lines, marked):
+    """The first of the `marked` lines that holds code, not a comment alone;
+    the first marked line if none does."""
+    code = [i for i in sorted(marked) if lines[i].strip() and not lines[i].strip().startswith(("//", "/*", "*"))]
+    return (code or sorted(marked))[0]
+
+
 def main(name, source, variables, output, other=None, other_source=None, other_description=None):
     text = pathlib.Path(source).read_text(encoding="utf-8")
     lines = text.split("\n")
@@ -88,7 +95,7 @@ def main(name, source, variables, output, other=None, other_source=None, other_d
             f'<p class="pair">{me} shares {len(lines) - len(marked)} of its {len(lines)} lines with '
             f'<a class="other" href="?program={them}">{them}</a> ({html.escape(other_description)}); '
             f"the {len(marked)} marked lines differ. "
-            f'<a class="jump" href="#{me}-line-{min(marked) + 1}">Jump to the differences</a> '
+            f'<a class="jump" href="#{me}-line-{first_code(lines, marked) + 1}">Jump to the differences</a> '
             f'<a class="compare" href="?program={me}&amp;with={them}">Compare with {them}</a></p>'
         )
     body = ""

@@ -44,12 +44,14 @@ export class SourceView {
 		for (const line of trace.ran) this.lines.get(line)?.setAttribute("data-ran", "");
 		let shown = trace.waits === null ? null : this.lines.get(trace.waits);
 		let values = trace.values, changed = new Set();
+		// At the end, the last line that ran is the one to show.
+		if (trace.waits === null && trace.steps.length) shown = this.lines.get(trace.steps.at(-1).lines[0]);
 		if (step !== null) {
 			shown = this.lines.get(step.lines[0]);
 			for (let line = step.lines[0]; line <= step.lines[1]; line++) this.lines.get(line)?.setAttribute("data-now", "");
 			({ values, changed } = step);
 			if (this.wrote) this.wrote.textContent = wrote ? `It wrote ${JSON.stringify(wrote)}.` : "It wrote nothing.";
-		} else if (shown) shown.setAttribute("data-waits", "");
+		} else if (shown && trace.waits !== null) shown.setAttribute("data-waits", "");
 		if (shown) {
 			// Within the source's own box: the page itself stays where it is.
 			const box = shown.closest("pre");
@@ -79,6 +81,23 @@ export class SourceView {
 				: `it waits at line ${trace.waits}${calls === null ? "" : `, in a function that line ${calls} of main called`}`
 		}.`;
 	}
+}
+
+// What a screen reader says of the answer or step shown, in one sentence:
+// the line where the program waits or the step's line, each by its number
+// and its text, and the values that changed.
+export function said(view, trace, about, step, before) {
+	if (!trace) return about;
+	const line = (n) => `line ${n} (${view.lines.get(n)?.textContent.trim() ?? ""})`;
+	const changed = (values, changes) =>
+		changes.length ? ` Changed: ${changes.map((i) => `${values[i].name} ${valueOf(values[i])}`).join("; ")}.` : "";
+	if (step) {
+		const outcome = { true: ", true", false: ", false", case: `, to case at line ${step.taken}`, "no case": ", no case" }[step.kind] ?? "";
+		return `Step ${step.number} of ${trace.steps.length}: ${line(step.lines[0])}${outcome}.${changed(step.values, [...step.changed])}`;
+	}
+	const differ = trace.values.flatMap((v, i) => (v.state !== before?.[i]?.state || v.text !== before?.[i]?.text ? [i] : []));
+	const where = trace.waits === null ? "the program ended" : `the program waits at ${line(trace.waits)}`;
+	return `${about}: ${where}.${changed(trace.values, differ)}`;
 }
 
 // The steps of an answer (`trace`, runtime.js's look()), each with the

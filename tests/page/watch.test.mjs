@@ -235,16 +235,40 @@ test("on a narrow screen the pair stands one above the other", () =>
 		assert.ok(below.top >= top.bottom, JSON.stringify({ top, below }));
 	}, { viewport: { width: 390, height: 844, deviceScaleFactor: 3 } }));
 
-test('"Compare with" on a calculator\'s page opens the pair side by side, and "Jump to the differences" goes to the first line that differs', () =>
+test('"Compare with" on a calculator\'s page opens the pair side by side, and "Jump to the differences" goes to the first line of code that differs, in each source', () =>
 	visit(programPage("calc_switch"), async (tab) => {
 		await tab.poll("the source", () => document.querySelector(".program code") !== null);
 		await tab.clickOn('#sources .jump');
 		const hash = await tab.evaluate(() => location.hash);
-		const first = await tab.evaluate(() => document.querySelector(".program mark.line").id);
+		const first = await tab.evaluate(() =>
+			[...document.querySelectorAll(".program mark.line")].find((e) => !/^\s*(\/\/|$)/.test(e.textContent)).id);
 		assert.equal(hash, `#${first}`);
+		assert.equal(first, `calc_switch-line-${lineOf("calc_switch", "const char *const name = \"calc_switch\";")}`);
 		await Promise.all([tab.page.waitForNavigation(), tab.clickOn('#sources .compare')]);
 		await tab.poll("both sources", () => document.querySelectorAll(".program code").length === 2);
 		assert.match(await tab.evaluate(() => location.search), /program=calc_switch&with=calc_ladder/);
+		// In the pair, each source shows its own first difference.
+		await tab.clickOn('#sources [data-program="calc_switch"] .jump');
+		const seen = await tab.evaluate(() =>
+			[...document.querySelectorAll("#sources .jump")].map((jump) => {
+				const line = document.getElementById(jump.hash.slice(1)).getBoundingClientRect();
+				const box = document.getElementById(jump.hash.slice(1)).closest("pre").getBoundingClientRect();
+				return line.top >= box.top && line.bottom <= box.bottom;
+			}));
+		assert.deepEqual(seen, [true, true]);
+	}));
+
+test("a screen reader hears each answer and each step in one sentence: where it waits, by number and text, and what changed", () =>
+	visit(programPage("calc_ladder"), async (tab) => {
+		await answered(tab, ["7"]);
+		const said = () => tab.evaluate(() => document.getElementById("said").textContent);
+		const reading = lineOf("calc_ladder", "const bool ended = (std::cin >> std::ws).eof();");
+		assert.equal(
+			await said(),
+			`Answer 1: the program waits at line ${reading} (const bool ended = (std::cin >> std::ws).eof();). Changed: num1 7; got 1.`);
+		await tab.click("next");
+		assert.match(await said(), new RegExp(`^Step 1 of \\d+: line ${reading} \\(const bool ended`));
+		assert.equal(await tab.evaluate(() => document.getElementById("said").getAttribute("aria-live")), "polite");
 	}));
 
 // The step shown in `name`'s source: the line that carries data-now, what
