@@ -81,14 +81,16 @@ function compiled(name) {
 }
 
 // A link to the page that opens the program, beside `other` if given,
-// and types `answers`.
-function linkTo(name, other, answers) {
+// types `answers`, and shows what `at` says: an answer, or an answer and
+// one of its steps ("3.7"), where the latest is not.
+function linkTo(name, other, answers, at) {
 	const url = new URL(location.href);
 	url.hash = "";
 	url.search = new URLSearchParams({
 		program: name,
 		...(other ? { with: other } : {}),
 		...(answers ? { input: answers } : {}),
+		...(at ? { at } : {}),
 	}).toString();
 	return url.href;
 }
@@ -160,7 +162,7 @@ function fitToWindow(term, fit) {
 	$("keys").scrollIntoView({ block: "nearest" });
 }
 
-async function open(name, answers, other) {
+async function open(name, answers, other, at) {
 	$("choose").hidden = true;
 	$("session").hidden = false;
 	document.body.classList.add("program");
@@ -379,6 +381,13 @@ async function open(name, answers, other) {
 		// A link's answers, typed as they were, each at its prompt; the
 		// rest is the person's.
 		if (typed !== null) await s.replay(typed);
+		// The answer and step that the link shows.
+		const [answer, step] = (typed !== null && at?.match(/^(\d+)(?:\.(\d+))?$/)?.slice(1)) || [];
+		if (answer && s === current && Number(answer) <= s.answers.length) {
+			answers_.pick(Number(answer));
+			if (step) stepAt = Number(step) - 1;
+			traced();
+		}
 	};
 
 	// After a click on a button, the keys go back to the terminal. A button
@@ -475,7 +484,9 @@ async function open(name, answers, other) {
 	// and shown, to copy from where the clipboard is refused.
 	$("share").addEventListener("click", async (e) => {
 		if (!current) return;
-		const link = linkTo(name, other, current.typed + current.line);
+		const shown = answers_.picked ?? (stepAt === null ? null : answers_.shown());
+		const link = linkTo(name, other, current.typed + current.line,
+			shown === null ? null : `${shown}${stepAt === null ? "" : `.${stepAt + 1}`}`);
 		if (link.length > longestLink) {
 			$("link").hidden = true;
 			$("shared").textContent = `This run is too long for a link: ${Math.ceil(link.length / 1024)} KiB, and browsers refuse one of 64 KiB or more. Save the transcript instead.`;
@@ -500,7 +511,7 @@ const name = query.get("program");
 const other = query.get("with");
 const known = [...document.querySelectorAll("[data-program]")].map((e) => e.dataset.program);
 if (known.includes(name) && (other === null || (known.includes(other) && other !== name))) {
-	open(name, query.get("input"), other);
+	open(name, query.get("input"), other, query.get("at"));
 } else if (name !== null) {
 	const missing = known.includes(name) ? other : name;
 	$("unknown").hidden = false;

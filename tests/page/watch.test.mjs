@@ -339,3 +339,21 @@ test("an earlier answer or step shown says so, and Back to the latest, or End, r
 		assert.equal(await where(), null);
 		assert.equal(await tab.evaluate(() => document.querySelectorAll("[data-now]").length), 0);
 	}));
+
+test("a link carries the answer and the step shown", async () => {
+	let link, line;
+	await visit(programPage("calc_ladder"), async (tab) => {
+		await answered(tab, ["7", "2", "4"]);
+		await tab.clickOn('#answers [data-answer="3"]');
+		for (let k = 0; k < 5; k++) await tab.click("next");
+		line = (await tab.evaluate(stepOf, "calc_ladder")).line;
+		await tab.click("share");
+		link = await tab.evaluate(() => document.getElementById("link").value);
+		assert.ok(link.endsWith("?program=calc_ladder&input=7%0A2%0A4%0A&at=3.5"), link);
+	});
+	await visit(link.slice(link.indexOf("index.html")), async (tab) => {
+		await tab.poll("the step shown", () => document.querySelector("[data-now]") !== null);
+		assert.equal((await tab.evaluate(stepOf, "calc_ladder")).line, line);
+		assert.match(await tab.evaluate(() => document.getElementById("step").textContent), /^step 5 of \d+$/);
+	});
+});
