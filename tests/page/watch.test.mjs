@@ -247,15 +247,16 @@ test('"Compare with" on a calculator\'s page opens the pair side by side, and "J
 		await Promise.all([tab.page.waitForNavigation(), tab.clickOn('#sources .compare')]);
 		await tab.poll("both sources", () => document.querySelectorAll(".program code").length === 2);
 		assert.match(await tab.evaluate(() => location.search), /program=calc_switch&with=calc_ladder/);
-		// In the pair, each source shows its own first difference.
+		// In the pair, each source shows its own first difference, once the
+		// page has laid itself out for the run.
+		await tab.waiting();
 		await tab.clickOn('#sources [data-program="calc_switch"] .jump');
-		const seen = await tab.evaluate(() =>
-			[...document.querySelectorAll("#sources .jump")].map((jump) => {
+		await tab.poll("each source to show its first difference", () =>
+			[...document.querySelectorAll("#sources .jump")].every((jump) => {
 				const line = document.getElementById(jump.hash.slice(1)).getBoundingClientRect();
 				const box = document.getElementById(jump.hash.slice(1)).closest("pre").getBoundingClientRect();
 				return line.top >= box.top && line.bottom <= box.bottom;
 			}));
-		assert.deepEqual(seen, [true, true]);
 	}));
 
 test("a screen reader hears each answer and each step in one sentence: where it waits, by number and text, and what changed", () =>
