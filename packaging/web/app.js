@@ -351,7 +351,7 @@ async function open(name, answers, other, at) {
 
 	const start = async (typed = null) => {
 		term.reset();
-		if (current) current.gone = true;
+		current?.set("gone");
 		const page = {
 			show,
 			answered: (s) => {
@@ -360,6 +360,8 @@ async function open(name, answers, other, at) {
 				answers_.update(s.answers, s.runs[0].traces.length - 1);
 			},
 			traced,
+			// Keys refused, and why: said until the link's answers are typed.
+			refused: (why) => ($("shared").textContent = why),
 		};
 		const runs = names.map((n) => new Run(n, null));
 		const s = new Session(term, runs, runtime, page);
@@ -374,13 +376,16 @@ async function open(name, answers, other, at) {
 			s.set("failed", `Could not start ${name}: ${e.message}`);
 			return;
 		}
-		if (s.gone) return;
+		if (s.state === "gone") return;
 		s.set("running");
 		term.focus();
 		await s.step();
 		// A link's answers, typed as they were, each at its prompt; the
 		// rest is the person's.
-		if (typed !== null) await s.replay(typed);
+		if (typed !== null) {
+			await s.replay(typed);
+			if (s === current && $("shared").textContent.startsWith("Wait: ")) $("shared").textContent = "";
+		}
 		// The answer and step that the link shows.
 		const [answer, step] = (typed !== null && at?.match(/^(\d+)(?:\.(\d+))?$/)?.slice(1)) || [];
 		if (answer && s === current && Number(answer) <= s.answers.length) {

@@ -148,8 +148,10 @@ export class Run {
 //   waiting: it waits for a line;
 //   stopping: Ctrl-C was pressed, and the lines handed over before it go
 //     to the program first;
-//   ended, stopped (by Ctrl-C), failed: it is over.
-export const over = new Set(["ended", "stopped", "failed"]);
+//   ended, stopped (by Ctrl-C), failed: it is over;
+//   gone: another session has taken the page's place. It changes nothing
+//     on the page any more, and no state comes after it.
+export const over = new Set(["ended", "stopped", "failed", "gone"]);
 
 // A key that the line mode shows as ^ and a letter: a control character
 // that has no work of its own (ESC, NUL and their kin), in a text given to
@@ -174,13 +176,16 @@ export class Session {
 		this.queue = Promise.resolve(); // the runs, one after another
 		this.drawing = Promise.resolve(); // what the terminal is given, in order
 		this.pending = false; // a run waits to start
-		this.gone = false; // another session has taken the page's place
+		this.idle = []; // called once the program waits, or is over
+		// A link's answers being typed: {at, of}, the line being typed and
+		// how many there are. Keys typed meanwhile are refused.
+		this.replaying = null;
 	}
 
 	// Gives the terminal `text`, after all it was given before.
 	write(text) {
 		this.drawing = this.drawing.then(() => {
-			if (!this.gone) this.term.write(text);
+			if (this.state !== "gone") this.term.write(text);
 		});
 	}
 
@@ -198,15 +203,27 @@ export class Session {
 			() =>
 				new Promise((resolve) =>
 					this.term.write("", () => {
-						if (!this.gone) work();
+						if (this.state !== "gone") work();
 						resolve();
 					})));
 	}
 
+	// The one place where the state changes. Once gone, it stays gone.
 	set(state, status = "") {
-		if (this.gone) return;
+		if (this.state === "gone") return;
 		this.state = state;
-		this.page.show(state, status);
+		if (state !== "gone") {
+			const typing = this.replaying && !over.has(state) && state !== "stopping";
+			this.page.show(state, typing ? `Typing the link's answers (${this.replaying.at} of ${this.replaying.of})...` : status);
+		}
+		if (state !== "running" && state !== "starting") for (const resolve of this.idle.splice(0)) resolve();
+	}
+
+	// Resolves once the program waits for a line with no run to come, or is
+	// over.
+	waits() {
+		if (this.state !== "running" && this.state !== "starting" && !this.pending) return Promise.resolve();
+		return new Promise((resolve) => this.idle.push(resolve)).then(() => this.waits());
 	}
 
 	fail(e) {
@@ -235,7 +252,7 @@ export class Session {
 				// The page says it waits, or has ended, once the terminal
 				// shows what the run wrote.
 				await this.settled();
-				if (this.gone) return;
+				if (this.state === "gone") return;
 				this.page.traced(this);
 				const status = this.runs[0].status;
 				if (status !== null) this.end(`${this.name} ended: exit status ${status}.`, "ended");
@@ -257,6 +274,13 @@ export class Session {
 	type(data, literal = false) {
 		if (over.has(this.state) || this.state === "stopping") return;
 		if (!literal && data.startsWith("\x1b")) return;
+		// While a link's answers are typed, the person's keys would join
+		// them: refused, but for Ctrl-C, which stops the program.
+		if (!literal && this.replaying) {
+			if (data.includes("\x03")) this.interrupt();
+			else this.page.refused(`Wait: the link's answers are being typed (${this.replaying.at} of ${this.replaying.of}).`);
+			return;
+		}
 		// The echo goes to the terminal in one piece, up to each key that
 		// does more: a paste may be long.
 		let echo = "";
@@ -362,13 +386,17 @@ export class Session {
 
 	// Types `answers` as a person would, each line once the program waits
 	// for it, and a last line without its line end, but without Enter.
+	// It stops where the program ends, is stopped, or is replaced.
 	async replay(answers) {
 		const lines = answers.match(/[^\n]*\n|[^\n]+$/g) ?? [];
-		for (const line of lines) {
-			await this.queue;
-			while (this.state === "running" || this.pending) await this.queue;
-			if (this.state !== "waiting") return;
+		for (const [i, line] of lines.entries()) {
+			await this.waits();
+			if (this.state !== "waiting") break;
+			this.replaying = { at: i + 1, of: lines.length };
 			this.type(line.endsWith("\n") ? `${line.slice(0, -1)}\r` : line, true);
 		}
+		await this.waits();
+		this.replaying = null;
+		if (this.state === "waiting") this.set("waiting");
 	}
 }

@@ -2,9 +2,10 @@
 // The page's line handling, checked against Linux's: sequences of keys are
 // typed at the page and, by the typist, at the native program on a Linux
 // terminal in canonical mode with echo on. Each key is what a terminal
-// sends: printable ASCII, UTF-8 characters of every width, tab, Backspace,
-// Enter, Ctrl-D, Ctrl-C, and pastes of several lines. After a key that
-// hands the program input, both wait until it waits again, or has ended.
+// sends: printable ASCII, UTF-8 characters of every width and length, tab,
+// Backspace, Enter, Ctrl-D, Ctrl-C, and pastes of several lines. After a
+// key that hands the program input, both wait until it waits again, or has
+// ended.
 //
 // What the program wrote, to standard output and standard error, and how
 // it ended must be the same. The screens must be the same wherever
@@ -55,6 +56,7 @@ const kinds = [
 	[3, (r) => [pick(r, ["\u00e9", "\u00df", "\u20ac"])]], // one column, two or three bytes
 	[3, (r) => [pick(r, ["\u6f22", "\u5b57", "\ud55c"])]], // two columns
 	[3, (r) => pick(r, [["e", "\u0301"], ["\u0308"]])], // a combining mark, after a letter or alone
+	[2, (r) => [pick(r, ["\u{1d400}", "\u{1f600}", "\u{20000}"])]], // outside the Basic Multilingual Plane: two UTF-16 units
 	// A paste of a few lines.
 	[2, (r) => [Array.from({ length: 2 + Math.floor(r() * 3) }, () => `${Math.floor(r() * 100)} ${pick(r, "abc")}\r`).join("")]],
 	// A word that the terminal wraps, and some of it taken back.

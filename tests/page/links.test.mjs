@@ -70,3 +70,19 @@ test("a link that would be 64 KiB or more is refused, saying so", () => {
 		assert.equal(await tab.evaluate(() => document.getElementById("link").hidden), true);
 	});
 });
+
+test("while a link's answers are typed, the status says how far it is, and keys typed meanwhile are refused, saying so", () => {
+	const answers = "1\n".repeat(150);
+	return visit(`${programPage("calc_ladder")}&input=${encodeURIComponent(answers)}`, async (tab) => {
+		await tab.until("the link's answers to be typed", (s) => /^Typing the link's answers \(\d+ of 150\)\.\.\.$/.test(s.status));
+		await tab.type("9\n");
+		await tab.poll("the keys to be refused", () =>
+			/^Wait: the link's answers are being typed \(\d+ of 150\)\.$/.test(document.getElementById("shared").textContent));
+		const shown = await tab.until("the last of the link's answers", (s) => s.state === "waiting" && s.status === "");
+		assert.equal(shown.text, "Enter num1 : ");
+		assert.equal(await tab.evaluate(() => document.getElementById("shared").textContent), "");
+		assert.deepEqual(await listed(tab), Array.from({ length: 150 }, (_, i) => String(i + 1)));
+		const native = linux("calc_ladder", keysOf(answers));
+		assert.equal((await tab.screen()).text, (await tab.render(native.screen)).text);
+	});
+});

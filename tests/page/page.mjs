@@ -280,21 +280,25 @@ class Tab {
 
 // Opens `query` in a new tab, in a window of `viewport` (puppeteer's
 // setViewport), with the file of the folder that `refuse` names, if any,
-// refused. A query is a page of the folder as served
+// refused, and the one that `hold` names held back until tab.release(). A query is a page of the folder as served
 // ("index.html?program=calc_ladder"), or "disk:" and a page of the folder
 // opened from the disk, where the browser logs its refusal to run the
 // page's modules.
-export async function open(query, { viewport = null, refuse = null } = {}) {
+export async function open(query, { viewport = null, refuse = null, hold = null } = {}) {
 	const disk = query.startsWith("disk:");
 	const from = disk ? `file://${folder}/` : base;
 	browser ??= launch(server.modules, chosen.puppeteer, facts.tools[chosen.tool].path);
 	const tab = new Tab(await (await browser).newPage(), from);
 	tab.disk = disk;
 	if (viewport) await tab.page.setViewport(viewport);
-	if (refuse) {
+	if (refuse || hold) {
+		const held = new Promise((resolve) => (tab.release = resolve));
 		await tab.page.setRequestInterception(true);
-		tab.page.on("request", (request) =>
-			request.url() === from + refuse ? request.abort() : request.continue());
+		tab.page.on("request", (request) => {
+			if (request.url() === from + refuse) request.abort();
+			else if (request.url() === from + hold) held.then(() => request.continue());
+			else request.continue();
+		});
 	}
 	await tab.page.goto(from + query.replace(/^disk:/, ""));
 	return tab;

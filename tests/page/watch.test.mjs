@@ -358,3 +358,17 @@ test("a link carries the answer and the step shown", async () => {
 		assert.match(await tab.evaluate(() => document.getElementById("step").textContent), /^step 5 of \d+$/);
 	});
 });
+
+test("while the program loads, the page tells of no answer: none has been read", () =>
+	visit(
+		programPage("proverb_reply"),
+		async (tab) => {
+			const told = () =>
+				["#said", "#step", "#where", ".program .trace"].map((s) => document.querySelector(s)?.textContent ?? "").join(" | ");
+			await tab.poll("the source", () => document.querySelector(".program .trace")?.textContent);
+			assert.doesNotMatch(await tab.evaluate(told), /Answer|-\d/);
+			tab.release();
+			await tab.waiting();
+			assert.doesNotMatch(await tab.evaluate(told), /Answer|-\d/);
+		},
+		{ hold: "programs/proverb_reply.wasm" }));
