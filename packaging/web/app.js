@@ -57,7 +57,13 @@ async function sourceOf(name) {
 		wrote.className = "wrote";
 		wrote.dataset.wrote = "";
 		wrote.hidden = true;
-		part.querySelector("h3").after(trace, wrote);
+		// The source's name, and what ran, on one line where there is room.
+		const head = document.createElement("div");
+		head.className = "head";
+		const heading = part.querySelector("h3");
+		heading.replaceWith(head);
+		head.append(heading, trace);
+		head.after(wrote);
 	} catch (e) {
 		part.textContent = `The source of ${name} could not be loaded: ${e.message}`;
 	}
@@ -138,28 +144,86 @@ function savedFontSize() {
 	return 16;
 }
 
-// The terminal takes the height that the window leaves it, so that the
-// line being typed and the buttons below it stay in view: on a phone with
-// its keyboard up, at 200% zoom, on a projector. Where what stands above
-// it would leave the terminal fewer than 12 rows, that scrolls away. Above
-// two programs side by side, it leaves them room.
+// The height of the window, less a phone's keyboard.
+const windowHeight = () => window.visualViewport?.height ?? window.innerHeight;
+
+// Whether the terminal and the sources stand side by side (style.css).
+const wide = () => getComputedStyle($("panes")).display === "grid";
+
+// The part of the page that stays in view after each answer: from the
+// terminal down to the last source's values, or, for two programs, the
+// last source.
+function glance() {
+	const parts = [...$("sources").querySelectorAll("[data-program]")];
+	const last = parts.at(-1);
+	const end = parts.length > 1 ? last?.querySelector("pre") : last?.querySelector(".values") ?? last?.querySelector("pre");
+	return { top: $("terminal"), bottom: end ?? $("keys") };
+}
+
+// Gives the terminal and the sources the heights that keep the glance in
+// view: on a phone with its keyboard up, at 200% zoom, on a projector.
+//
+// Side by side, each column is as high as the window below the bar, and
+// the terminal and the sources take what their columns leave them. One
+// above the other, the terminal and the sources share the window's height
+// that the buttons and the values leave them; the bar above stays where
+// there is room for it, and scrolls away where there is not.
 function fitToWindow(term, fit) {
 	const box = $("terminal");
-	const windowHeight = window.visualViewport?.height ?? window.innerHeight;
-	const above = box.getBoundingClientRect().top + window.scrollY;
-	// The keys' row stays in view below it; the rest below may scroll.
-	const below = $("keys").getBoundingClientRect().bottom - box.getBoundingClientRect().bottom;
+	const pres = [...$("sources").querySelectorAll("pre")];
+	const height = windowHeight();
 	const row = term.options.fontSize * 1.2;
 	const padding = 8;
-	const least = 12 * row + padding;
-	const over = $("session").classList.contains("compare") && $("run").offsetWidth > 0.9 * $("panes").offsetWidth;
-	let fits = windowHeight - above - below;
-	if (over) fits = Math.min(fits, Math.max(least, 0.45 * windowHeight));
-	const height = fits >= least ? fits : Math.max(windowHeight - below, 6 * row + padding);
-	box.style.height = `${height}px`;
+	if (wide()) {
+		box.style.height = "";
+		for (const pre of pres) pre.style.height = "";
+		const top = $("panes").getBoundingClientRect().top + window.scrollY;
+		document.documentElement.style.setProperty("--panes-height", `${Math.max(height - top - 8, 24 * row)}px`);
+		fit.fit();
+		return;
+	}
+	document.documentElement.style.removeProperty("--panes-height");
+	// The sources one above the other, or side by side (two programs in a
+	// window wide enough): each as high as the other.
+	const column = pres.length > 1 && pres[1].getBoundingClientRect().top >= pres[0].getBoundingClientRect().bottom ? pres : pres.slice(0, 1);
+	// What the glance holds beside the terminal's and the sources' boxes.
+	const { bottom } = glance();
+	const boxes = box.offsetHeight + column.reduce((sum, pre) => sum + pre.offsetHeight, 0);
+	const rest = bottom.getBoundingClientRect().bottom - box.getBoundingClientRect().top - boxes;
+	const above = box.getBoundingClientRect().top + window.scrollY;
+	const lines = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--code-size")) * 1.4;
+	const full = 12 * row + padding;
+	// Room for the bar above, a terminal of 12 rows and sources of 8 lines
+	// each: the bar stays. Otherwise the glance takes the whole window.
+	const roomy = height - above - rest >= full + column.length * 8 * lines;
+	const room = Math.max(0, height - rest - (roomy ? above : 0));
+	// The terminal keeps 12 rows, the calculator's menu and more, where
+	// each source still shows 5 lines; otherwise 40% of the room, and 3
+	// rows at least.
+	const shared = !pres.length ? room : room - full >= column.length * 5 * lines ? full : room * 0.4;
+	const rows = Math.max(3, Math.floor((shared - padding) / row));
+	box.style.height = `${rows * row + padding}px`;
+	// Each source shows 2 lines at least; two above each other in a window
+	// that is not short, 8, and the page scrolls.
+	const least = (column.length > 1 && !window.matchMedia("(height <= 30rem)").matches ? 8 : 2) * lines;
+	for (const pre of pres) pre.style.height = `${Math.max(least, (room - (rows * row + padding)) / column.length)}px`;
 	fit.fit();
-	if (fits < 12 * row + padding) box.scrollIntoView({ block: "start" });
-	$("keys").scrollIntoView({ block: "nearest" });
+}
+
+// Brings the glance into view, if it is not: the terminal's top and the
+// end of the glance. Where the window cannot show both, the line being
+// typed and the buttons below it.
+function keepInView() {
+	const { top, bottom } = glance();
+	const height = windowHeight();
+	const first = top.getBoundingClientRect().top;
+	const last = bottom.getBoundingClientRect().bottom;
+	if (last - first > height + 1) {
+		$("keys").scrollIntoView({ block: "nearest" });
+		return;
+	}
+	if (first < -1) window.scrollBy(0, first);
+	else if (last > height + 1) window.scrollBy(0, last - height);
 }
 
 async function open(name, answers, other, at) {
@@ -169,6 +233,7 @@ async function open(name, answers, other, at) {
 	$("program").textContent = other ? `${name} and ${other}` : name;
 	const about = (n) => document.querySelector(`[data-program="${n}"] + .description`).textContent;
 	$("about").textContent = other ? `${about(name)}; ${about(other)}` : about(name);
+	$("about").title = $("about").textContent;
 	document.title = `${$("program").textContent} - ${document.title}`;
 	const names = other ? [name, other] : [name];
 	if (other) $("session").classList.add("compare");
@@ -232,16 +297,24 @@ async function open(name, answers, other, at) {
 	// For whoever drives the page, its tests among them: what the terminal
 	// holds, which the screen shows only in part.
 	$("terminal").xterm = term;
-	const refit = () => fitToWindow(term, fit);
+	const refit = () => {
+		fitToWindow(term, fit);
+		keepInView();
+	};
+	// A new text size keeps the page where it is: A+ and A- stay in view.
 	const textSize = (size) => {
 		term.options.fontSize = size;
 		document.documentElement.style.setProperty("--code-size", `${size}px`);
-		refit();
+		fitToWindow(term, fit);
 	};
 	textSize(term.options.fontSize);
+	keepInView();
 	window.addEventListener("resize", refit);
 	window.visualViewport?.addEventListener("resize", refit);
-	term.onWriteParsed(() => $("keys").scrollIntoView({ block: "nearest" }));
+	// Side by side, the terminal takes what its column leaves it, which
+	// changes as the buttons below it do.
+	new ResizeObserver(() => wide() && fit.fit()).observe($("terminal"));
+	term.onWriteParsed(keepInView);
 
 	// What ran for each answer, in each program's source: where it waits,
 	// or one of its steps (`stepAt`, from 0), each program's own.
@@ -266,6 +339,8 @@ async function open(name, answers, other, at) {
 		const about = k === 0 ? "Before the first answer" : `Answer ${k}`;
 		// The past is said so, with the way back to the present.
 		const past = answers_.picked !== null || stepAt !== null;
+		// The line that says so takes room from the terminal and the sources.
+		const resize = $("past").hidden === past;
 		$("past").hidden = !past;
 		$("where").textContent = !past
 			? ""
@@ -285,10 +360,17 @@ async function open(name, answers, other, at) {
 			: "";
 		if (sentence !== $("said").textContent) $("said").textContent = sentence;
 		const count = all[0].length;
+		const which = answers_.picked === null ? "" : `answer ${k} of ${current.answers.length}, `;
 		$("step").textContent =
-			stepAt === null ? (count ? `${count} steps; where it waits shown` : "") : `step ${Math.min(stepAt, count - 1) + 1} of ${count}`;
+			!count ? "" : which + (stepAt === null ? `${count} steps` : `step ${Math.min(stepAt, count - 1) + 1} of ${count}`);
 		$("previous").disabled = !count || stepAt === 0;
 		$("next").disabled = !count;
+		// The glance comes back into view, unless the focus is in the list
+		// of answers, which would leave the view.
+		if (resize) {
+			fitToWindow(term, fit);
+			if (!document.activeElement?.closest("#answers")) keepInView();
+		}
 	};
 	// The next step, or the one before; past the last, where it waits.
 	const stepBy = (by) => {
@@ -308,16 +390,16 @@ async function open(name, answers, other, at) {
 	$("previous").addEventListener("click", () => stepBy(-1));
 	$("next").addEventListener("click", () => stepBy(1));
 	$("latest").addEventListener("click", latest);
-	$("watch").addEventListener("keydown", (e) => {
-		if (e.key === "End" && !e.target.closest("#answers")) {
-			e.preventDefault();
-			latest();
-			return;
-		}
-		const by = { "[": -1, "]": 1 }[e.key];
-		if (by === undefined || e.target.closest("#answers")) return;
+	// The keys of stepping, wherever the focus is but in the terminal, which
+	// takes them as typed, in the list of answers, which has its own, and
+	// in the link's box.
+	$("session").addEventListener("keydown", (e) => {
+		if (e.ctrlKey || e.altKey || e.metaKey || e.target.closest("#terminal, #answers, input")) return;
+		const by = { "[": -1, "]": 1, End: 0 }[e.key];
+		if (by === undefined) return;
 		e.preventDefault();
-		stepBy(by);
+		if (by) stepBy(by);
+		else latest();
 	});
 	// A click on a line of a source: the next step at that line.
 	$("sources").addEventListener("click", (e) => {
@@ -359,7 +441,11 @@ async function open(name, answers, other, at) {
 				answers_.follow();
 				answers_.update(s.answers, s.runs[0].traces.length - 1);
 			},
-			traced,
+			// A new answer's trace, with the glance brought into view.
+			traced: () => {
+				traced();
+				keepInView();
+			},
 			// Keys refused, and why: said until the link's answers are typed.
 			refused: (why) => ($("shared").textContent = why),
 		};

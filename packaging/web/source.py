@@ -93,7 +93,7 @@ def main(name, source, variables, output, other=None, other_source=None, other_d
         them = html.escape(other)
         parts.append(
             f'<p class="pair">{me} shares {len(lines) - len(marked)} of its {len(lines)} lines with '
-            f'<a class="other" href="?program={them}">{them}</a> ({html.escape(other_description)}); '
+            f'<a class="other" href="?program={them}">{them}</a><span class="about"> ({html.escape(other_description)})</span>; '
             f"the {len(marked)} marked lines differ. "
             f'<a class="jump" href="#{me}-line-{first_code(lines, marked) + 1}">Jump to the differences</a> '
             f'<a class="compare" href="?program={me}&amp;with={them}">Compare with {them}</a></p>'
@@ -105,14 +105,18 @@ def main(name, source, variables, output, other=None, other_source=None, other_d
         body += f'<{tag} class="line" id="{me}-line-{i + 1}" data-line="{i + 1}">{line}{end}</{tag}>'
     code = f'<pre tabindex="0"><code>{body}</code></pre>'
     # main's variables, in the order that the watched program numbers them,
-    # each with where it is declared; the page fills in their values.
+    # each with where it is declared; the page fills in their values. Each
+    # name and value stand in a group of their own, which the page lays out.
+    # Each value is labelled with its name too, for a screen reader that
+    # reaches it alone.
     values = "".join(
-        f'<dt>{html.escape(v["name"])} <span class="declared">line {v["line"]}</span></dt>'
-        f'<dd data-variable="{html.escape(v["name"])}">not set</dd>'
+        f'<div class="value"><dt>{html.escape(v["name"])} <span class="declared">line {v["line"]}</span></dt>'
+        f'<dd><span class="label">{html.escape(v["name"])} is </span>'
+        f'<span data-variable="{html.escape(v["name"])}">not set</span></dd></div>'
         for v in json.loads(pathlib.Path(variables).read_text(encoding="utf-8"))
     )
     parts.append(
-        f'<div class="code">{code}\n<section class="values" aria-label="Values of {me}\'s variables">'
+        f'<div class="code">{code}\n<section class="values" tabindex="0" aria-label="Values of {me}\'s variables">'
         f"<h4>Values</h4><dl>{values}</dl></section></div>"
     )
     pathlib.Path(output).write_text("\n".join(parts) + "\n", encoding="utf-8")

@@ -23,6 +23,32 @@ export class SourceView {
 		this.wrote = element.querySelector("[data-wrote]");
 	}
 
+	// Scrolls the source's own box, not the page, so that `line` shows, with
+	// as many of `ran` (lines that ran) as the box can show beside it, and
+	// the line a third of the way down where no other choice shows more.
+	scrollTo(line, ran) {
+		const box = line.closest("pre");
+		const at = (e) => e.getBoundingClientRect().top - box.getBoundingClientRect().top + box.scrollTop;
+		const top = at(line), bottom = top + line.offsetHeight;
+		const seen = box.clientHeight;
+		const spans = ran.map((e) => [at(e), at(e) + e.offsetHeight]);
+		// Each way to place the box's top that shows the line: with the line
+		// a third of the way down, or with a line that ran at an edge.
+		const ways = [top - seen / 3, ...spans.flatMap(([a, b]) => [a, b - seen])]
+			.map((y) => Math.min(Math.max(y, bottom - seen), top))
+			.map((y) => Math.max(0, Math.min(y, box.scrollHeight - seen)));
+		const count = (y) => spans.filter(([a, b]) => a >= y - 1 && b <= y + seen + 1).length;
+		const best = ways.reduce((a, b) => (count(b) > count(a) ? b : a));
+		box.scrollTop = best;
+	}
+
+	// Whether all of `line` shows in the source's box.
+	inView(line) {
+		const box = line.closest("pre").getBoundingClientRect();
+		const { top, bottom } = line.getBoundingClientRect();
+		return top >= box.top - 1 && bottom <= box.bottom + 1;
+	}
+
 	// Shows `trace`: the lines that ran, marked; the line where the program
 	// waits, marked otherwise and in words, and scrolled to; and the values
 	// there. `about` says which answer the trace is of. With `step`, one of
@@ -52,13 +78,11 @@ export class SourceView {
 			({ values, changed } = step);
 			if (this.wrote) this.wrote.textContent = wrote ? `It wrote ${JSON.stringify(wrote)}.` : "It wrote nothing.";
 		} else if (shown && trace.waits !== null) shown.setAttribute("data-waits", "");
-		if (shown) {
-			// Within the source's own box: the page itself stays where it is.
-			const box = shown.closest("pre");
-			const top = shown.offsetTop - box.offsetTop;
-			if (top < box.scrollTop || top + shown.offsetHeight > box.scrollTop + box.clientHeight)
-				box.scrollTop = Math.max(0, top - box.clientHeight / 3);
-		}
+		// A step's line is scrolled to when it, or every other line that ran,
+		// is out of view, lest the source jump at each step.
+		const ran = [...trace.ran].map((n) => this.lines.get(n)).filter(Boolean);
+		const moves = shown && (step === null || !this.inView(shown) || !ran.some((e) => e !== shown && this.inView(e)));
+		if (moves) this.scrollTo(shown, ran);
 		// The variables, as the program numbers them.
 		this.values.forEach((e, i) => {
 			const value = values[i];

@@ -29,10 +29,11 @@ async function findings(tab) {
 		// A source's box scrolls, and axe cannot tell the colours of the
 		// lines that it hides: while the colours are checked, it shows
 		// them all.
-		const boxes = [...document.querySelectorAll(".program pre")];
-		boxes.forEach((box) => (box.style.maxHeight = "none"));
+		const boxes = [...document.querySelectorAll(".program pre, .program .values")];
+		const styles = boxes.map((box) => box.style.cssText);
+		boxes.forEach((box) => (box.style.cssText += "; height: auto; max-height: none; flex: none"));
 		const colours = await window.axe.run({ exclude: [["#terminal"]] }, { runOnly: { type: "rule", values: contrast } });
-		boxes.forEach((box) => (box.style.maxHeight = ""));
+		boxes.forEach((box, i) => (box.style.cssText = styles[i]));
 		const serious = (finding) => ["serious", "critical"].includes(finding.impact);
 		return [all, colours]
 			.flatMap((results) => [...results.violations, ...results.incomplete.filter(serious)])

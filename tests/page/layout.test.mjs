@@ -1,11 +1,54 @@
 // SPDX-License-Identifier: MIT
-// A page for the classroom: the terminal fits the window, on a projector, a
+// A page for the classroom: after each answer, what ran and where the
+// program waits are in view with the line being typed, on a projector, a
 // wide screen, at 200% zoom and on a phone; the header folds away; one text
 // size serves the terminal and the source, and is kept for the next visit;
 // keys go back to the terminal after a button.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { programPage, visit } from "./page.mjs";
+
+// What of the glance is not in view: the line being typed, and in each
+// source the line where the program waits and another line that ran for
+// the answer, or the step shown, and, unless `pair`, the values. A line is
+// in view when all of it is within the window and within its source's
+// box. Answers "" when all of it is.
+function glanceMissing(pair) {
+	const height = window.visualViewport?.height ?? window.innerHeight;
+	const width = window.innerWidth;
+	const within = (box, outer) =>
+		box.height > 0 && box.top >= outer.top - 1 && box.bottom <= outer.bottom + 1 && box.left >= outer.left - 1 && box.right <= outer.right + 1;
+	const screen = { top: 0, bottom: height, left: 0, right: width };
+	const seen = (e) => {
+		const box = e.getBoundingClientRect();
+		const pre = e.closest("pre")?.getBoundingClientRect() ?? screen;
+		return within(box, screen) && box.top >= pre.top - 1 && box.bottom <= pre.bottom + 1;
+	};
+	const missing = [];
+	const where = (e) => {
+		const box = e.getBoundingClientRect();
+		return `${Math.round(box.top)}-${Math.round(box.bottom)} of ${height}`;
+	};
+	const typed = document.getElementById("terminal").xterm.textarea;
+	if (!seen(typed)) missing.push(`the line being typed (${where(typed)})`);
+	for (const part of document.querySelectorAll("#sources [data-program]")) {
+		const name = part.dataset.program;
+		const shown = part.querySelector("[data-now]") ?? part.querySelector("[data-waits]");
+		if (!shown) missing.push(`${name}'s marked line: none`);
+		else if (!seen(shown)) missing.push(`${name}'s line ${shown.dataset.line} (${where(shown)})`);
+		// The step shown is a line that ran; where the program waits, another
+		// line that ran shows beside it.
+		const ran = [...part.querySelectorAll("[data-ran]")].filter((e) => e !== shown);
+		if (!shown?.hasAttribute("data-now") && ran.length && !ran.some(seen)) missing.push(`any other line that ran in ${name}`);
+		if (pair) continue;
+		const values = part.querySelector(".values");
+		const set = [...values.querySelectorAll("[data-variable]:not([data-out-of-scope])")];
+		if (!seen(values)) missing.push(`${name}'s values (${where(values)})`);
+		else if (!set.some((e) => within(e.getBoundingClientRect(), values.getBoundingClientRect())))
+			missing.push(`any value in scope in ${name}'s values`);
+	}
+	return missing.join("; ");
+}
 
 // Whether the line being typed and the buttons below the terminal are
 // within the window, to a pixel's rounding; if not, where they are.
@@ -18,49 +61,98 @@ function inView() {
 	return `no: the window is ${height} high, and they are at ${boxes.map((b) => `${b.top}-${b.bottom}`).join(" and ")}`;
 }
 
-// The windows of a classroom: a projector's, a wide screen's, 960x540 at
-// 200% zoom (a window of half its pixels, each drawn twice), and two
-// phones', the second with its keyboard up.
+// The windows of a classroom: a projector's, a wide screen's, 960x540 and
+// 640x400 at 200% zoom (a window of half their pixels, each drawn twice),
+// and two phones', the second with its keyboard up.
 const windows = [
-	{ name: "1280x800", width: 1280, height: 800, deviceScaleFactor: 1 },
 	{ name: "1920x1080", width: 1920, height: 1080, deviceScaleFactor: 1 },
+	{ name: "1280x800", width: 1280, height: 800, deviceScaleFactor: 1 },
 	{ name: "960x540 at 200%", width: 480, height: 270, deviceScaleFactor: 2 },
+	{ name: "640x400 at 200%", width: 320, height: 200, deviceScaleFactor: 2 },
 	{ name: "390x844", width: 390, height: 844, deviceScaleFactor: 3 },
 	{ name: "390x460", width: 390, height: 460, deviceScaleFactor: 3 },
 ];
+// Where the glance must fit, for one program and for the pair.
+const glanceWindows = ["1920x1080", "1280x800", "960x540 at 200%", "390x844", "390x460"];
+const pairWindows = ["1920x1080", "1280x800", "960x540 at 200%"];
 
-test("in each window the terminal keeps 12 rows or more, the calculator's menu fits, and the line being typed and the buttons below it stay in view", async () => {
-	// Five answers to the calculator, each at its prompt.
-	const answers = [
-		["7", "Enter num1 : "],
-		["2", "Enter num2 : "],
-		["4", "Choose menu : "],
-		["1", "Enter num1 : "],
-		["1", "Enter num2 : "],
-	];
+// Four answers to the calculator, each at its prompt.
+const answers = [
+	["7", "Enter num1 : "],
+	["2", "Enter num2 : "],
+	["4", "Choose menu : "],
+	["1", "Enter num1 : "],
+];
+
+test("after each answer, the line being typed, the line where the program waits, a line that ran and the values are in view together; so is each step's line", async () => {
+	for (const { name, ...viewport } of windows.filter((w) => glanceWindows.includes(w.name)))
+		await visit(
+			programPage("calc_ladder"),
+			async (tab) => {
+				await tab.poll("the source", () => document.querySelector(".program code") !== null);
+				for (const [answer, prompt] of answers) {
+					await tab.waiting(prompt);
+					await tab.type(`${answer}\n`);
+					await tab.waiting();
+					assert.equal(await tab.evaluate(glanceMissing, false), "", `${name}, after ${answer}: not in view`);
+				}
+				// Steps through the answer, by the keys, the focus off the
+				// terminal.
+				await tab.evaluate(() => document.getElementById("next").focus());
+				for (let step = 1; step <= 6; step++) {
+					await tab.press("]");
+					assert.equal(await tab.evaluate(glanceMissing, false), "", `${name}, at step ${step}: not in view`);
+				}
+			},
+			{ viewport });
+});
+
+test("with the pair, after each answer, the line being typed and each source's waiting line and a line that ran are in view together", async () => {
+	for (const { name, ...viewport } of windows.filter((w) => pairWindows.includes(w.name)))
+		await visit(
+			`${programPage("calc_ladder")}&with=calc_switch`,
+			async (tab) => {
+				await tab.poll("both sources", () => document.querySelectorAll(".program code").length === 2);
+				for (const [answer, prompt] of answers) {
+					await tab.waiting(prompt);
+					await tab.type(`${answer}\n`);
+					await tab.waiting();
+					assert.equal(await tab.evaluate(glanceMissing, true), "", `${name}, after ${answer}: not in view`);
+				}
+			},
+			{ viewport });
+});
+
+test("in each window the line being typed and the buttons below it stay in view; where the window is high enough, the terminal keeps 12 rows and the calculator's menu fits; the header folds away", async () => {
 	for (const { name, ...viewport } of windows)
 		await visit(
 			programPage("calc_ladder"),
 			async (tab) => {
-				for (const [answer, prompt] of answers) {
+				for (const [answer, prompt] of [...answers, ["1", "Enter num2 : "]]) {
 					await tab.waiting(prompt);
 					await tab.type(`${answer}\n`);
 				}
 				await tab.waiting("Choose menu : ");
 				assert.equal(await tab.evaluate(inView), "yes", name);
+				// The rows that a short window gives the terminal go to the
+				// source instead.
 				const rows = await tab.evaluate(() => document.getElementById("terminal").xterm.rows);
-				assert.ok(rows >= 12, `${name}: ${rows} rows`);
-				// The pass that shows the menu: from "Enter num1 : " to
-				// "Choose menu : ", all on the screen at once.
-				const shown = await tab.evaluate(() => {
-					const buffer = document.getElementById("terminal").xterm.buffer.active;
-					const lines = [];
-					for (let y = buffer.viewportY; y <= buffer.baseY + buffer.cursorY; y++)
-						lines.push(buffer.getLine(y).translateToString(true));
-					return lines;
-				});
-				const from = shown.lastIndexOf("Enter num1 : 1");
-				assert.ok(from >= 0 && shown.length - from >= 10, `${name}: the menu does not fit:\n${shown.join("\n")}`);
+				if (viewport.height < 480) {
+					assert.ok(rows >= 3, `${name}: ${rows} rows`);
+				} else {
+					assert.ok(rows >= 12, `${name}: ${rows} rows`);
+					// The pass that shows the menu: from "Enter num1 : " to
+					// "Choose menu : ", all on the screen at once.
+					const shown = await tab.evaluate(() => {
+						const buffer = document.getElementById("terminal").xterm.buffer.active;
+						const lines = [];
+						for (let y = buffer.viewportY; y <= buffer.baseY + buffer.cursorY; y++)
+							lines.push(buffer.getLine(y).translateToString(true));
+						return lines;
+					});
+					const from = shown.lastIndexOf("Enter num1 : 1");
+					assert.ok(from >= 0 && shown.length - from >= 10, `${name}: the menu does not fit:\n${shown.join("\n")}`);
+				}
 				// The header folds away: no room taken, though a screen
 				// reader still finds the page's heading in it.
 				assert.ok(await tab.evaluate(() => document.querySelector("header").getBoundingClientRect().height <= 1));

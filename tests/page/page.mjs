@@ -135,6 +135,8 @@ const named = {
 	Tab: ["Tab"],
 	Escape: ["Escape"],
 	End: ["End"],
+	"[": ["BracketLeft"],
+	"]": ["BracketRight"],
 	"Ctrl-C": ["Control", "KeyC"],
 	"Ctrl-D": ["Control", "KeyD"],
 };
