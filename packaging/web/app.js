@@ -199,13 +199,19 @@ function fitToWindow(term, fit) {
 	const room = Math.max(0, height - rest - (roomy ? above : 0));
 	// The terminal keeps 12 rows, the calculator's menu and more, where
 	// each source still shows 5 lines; otherwise 40% of the room, and 3
-	// rows at least.
+	// rows at least (2 in a short window, or above two sources).
 	const shared = !pres.length ? room : room - full >= column.length * 5 * lines ? full : room * 0.4;
-	const rows = Math.max(3, Math.floor((shared - padding) / row));
+	const short = window.matchMedia("(height <= 30rem)").matches;
+	const rows = Math.max(short || column.length > 1 ? 2 : 3, Math.floor((shared - padding) / row));
 	box.style.height = `${rows * row + padding}px`;
-	// Each source shows 2 lines at least; two above each other in a window
-	// that is not short, 8, and the page scrolls.
-	const least = (column.length > 1 && !window.matchMedia("(height <= 30rem)").matches ? 8 : 2) * lines;
+	// Each source shows at least a line and the one where the program
+	// waits, with the row of its mark's words; two above each other in a
+	// window that is not short, 8 lines, and the page scrolls. A box's
+	// borders, padding and scroll bar take from its lines.
+	const chrome = pres.length
+		? pres[0].offsetHeight - pres[0].clientHeight + parseFloat(getComputedStyle(pres[0]).paddingTop) + parseFloat(getComputedStyle(pres[0]).paddingBottom)
+		: 0;
+	const least = (column.length > 1 && !short ? 8 : 2.7) * lines + chrome;
 	for (const pre of pres) pre.style.height = `${Math.max(least, (room - (rows * row + padding)) / column.length)}px`;
 	fit.fit();
 }
@@ -242,15 +248,17 @@ async function open(name, answers, other, at) {
 		const key = document.createElement("ul");
 		key.className = "key";
 		key.setAttribute("aria-label", "What the marks mean");
+		const pair = parts[0].querySelector(".pair .other")?.textContent;
 		const marks = [
-			["\u25B8 12 on green", "a line that ran for this answer"],
-			["\u25C0 waits here", "where the program waits"],
-			["\u25C0 this step", "the step shown"],
-			...(parts.some((part) => part.querySelector("mark.line")) ? [["shaded", "differs from the other program of its pair"]] : []),
+			["ran", "\u25B8 12", "ran for this answer"],
+			["waits", "\u25C0 waits here", "where the program waits"],
+			["now", "\u25C0 this step", "the step shown"],
+			...(pair ? [["differs", "shaded", other ? `differs between ${name} and ${other}` : `differs from ${pair}`]] : []),
 		];
-		key.replaceChildren(...marks.map(([mark, meaning]) => {
+		key.replaceChildren(...marks.map(([kind, mark, meaning]) => {
 			const item = document.createElement("li");
-			const shown = document.createElement("b");
+			const shown = document.createElement("span");
+			shown.className = `sample ${kind}`;
 			shown.textContent = mark;
 			item.append(shown, ` ${meaning}`);
 			return item;
@@ -371,6 +379,7 @@ async function open(name, answers, other, at) {
 			fitToWindow(term, fit);
 			if (!document.activeElement?.closest("#answers")) keepInView();
 		}
+		for (const view of views) view.follow();
 	};
 	// The next step, or the one before; past the last, where it waits.
 	const stepBy = (by) => {
@@ -422,13 +431,13 @@ async function open(name, answers, other, at) {
 		for (const jump of $("sources").querySelectorAll(".jump")) {
 			const line = document.getElementById(jump.hash.slice(1));
 			const box = line?.closest("pre");
-			if (box) box.scrollTop = Math.max(0, line.offsetTop - box.offsetTop - box.clientHeight / 3);
+			if (box) box.scrollTop += line.getBoundingClientRect().top - box.getBoundingClientRect().top - box.clientHeight / 3;
 		}
 	});
 	sources.then((parts) => {
 		views = parts.map((part) => new watching.SourceView(part));
-		traced();
 		refit();
+		traced();
 	});
 
 	const start = async (typed = null) => {

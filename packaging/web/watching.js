@@ -42,6 +42,16 @@ export class SourceView {
 		box.scrollTop = best;
 	}
 
+	// Scrolls the source's box to what show() showed, once all that takes
+	// room around the box has its size: where the program waits, with the
+	// lines that ran beside it; a step's line only when it, or every other
+	// line that ran, is out of view, lest the source jump at each step.
+	follow() {
+		if (!this.followed?.shown) return;
+		const { shown, ran, stepping } = this.followed;
+		if (!stepping || !this.inView(shown) || !ran.some((e) => e !== shown && this.inView(e))) this.scrollTo(shown, ran);
+	}
+
 	// Whether all of `line` shows in the source's box.
 	inView(line) {
 		const box = line.closest("pre").getBoundingClientRect();
@@ -50,8 +60,8 @@ export class SourceView {
 	}
 
 	// Shows `trace`: the lines that ran, marked; the line where the program
-	// waits, marked otherwise and in words, and scrolled to; and the values
-	// there. `about` says which answer the trace is of. With `step`, one of
+	// waits, marked otherwise and in words, to scroll to (follow()); and
+	// the values there. `about` says which answer the trace is of. With `step`, one of
 	// the answer's steps is shown instead of the wait: its line carries
 	// data-now, the values are those after it, the ones it changed carry
 	// data-changed, and `wrote` says what it wrote.
@@ -63,6 +73,7 @@ export class SourceView {
 			delete e.dataset.now;
 		}
 		if (this.wrote) this.wrote.hidden = step === null;
+		this.followed = null;
 		if (!trace) {
 			if (this.note) this.note.textContent = about;
 			return;
@@ -78,11 +89,8 @@ export class SourceView {
 			({ values, changed } = step);
 			if (this.wrote) this.wrote.textContent = wrote ? `It wrote ${JSON.stringify(wrote)}.` : "It wrote nothing.";
 		} else if (shown && trace.waits !== null) shown.setAttribute("data-waits", "");
-		// A step's line is scrolled to when it, or every other line that ran,
-		// is out of view, lest the source jump at each step.
-		const ran = [...trace.ran].map((n) => this.lines.get(n)).filter(Boolean);
-		const moves = shown && (step === null || !this.inView(shown) || !ran.some((e) => e !== shown && this.inView(e)));
-		if (moves) this.scrollTo(shown, ran);
+		// What follow() scrolls to, once the page has laid itself out.
+		this.followed = { shown, ran: [...trace.ran].map((n) => this.lines.get(n)).filter(Boolean), stepping: step !== null };
 		// The variables, as the program numbers them.
 		this.values.forEach((e, i) => {
 			const value = values[i];

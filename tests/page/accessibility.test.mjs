@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // axe-core finds nothing wrong with the list, nor with a program's page,
-// waiting or ended.
+// waiting or ended, in the light theme or the dark one.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -28,10 +28,11 @@ async function findings(tab) {
 		});
 		// A source's box scrolls, and axe cannot tell the colours of the
 		// lines that it hides: while the colours are checked, it shows
-		// them all.
-		const boxes = [...document.querySelectorAll(".program pre, .program .values")];
+		// them all, each line whole, one source above the other.
+		const boxes = [...document.querySelectorAll("#sources, .program pre, .program .values, .program .values dl")];
 		const styles = boxes.map((box) => box.style.cssText);
-		boxes.forEach((box) => (box.style.cssText += "; height: auto; max-height: none; flex: none"));
+		boxes.forEach((box) => (box.style.cssText += "; height: auto; max-height: none; flex: none; white-space: pre-wrap; flex-wrap: wrap"));
+		document.getElementById("sources").style.display = "block";
 		const colours = await window.axe.run({ exclude: [["#terminal"]] }, { runOnly: { type: "rule", values: contrast } });
 		boxes.forEach((box, i) => (box.style.cssText = styles[i]));
 		const serious = (finding) => ["serious", "critical"].includes(finding.impact);
@@ -72,6 +73,20 @@ test("the calculator pair side by side passes axe-core's check", () =>
 		await tab.waiting();
 		assert.deepEqual(await findings(tab), []);
 	}));
+
+test("the calculator pair passes axe-core's check in the dark theme, which follows the system's preference", () =>
+	visit(
+		`${programPage("calc_ladder")}&with=calc_switch`,
+		async (tab) => {
+			await tab.poll("both sources", () => document.querySelectorAll(".program code").length === 2);
+			await tab.waiting();
+			await tab.type("7\n");
+			await tab.waiting();
+			await tab.click("next");
+			assert.equal(await tab.evaluate(() => matchMedia("(prefers-color-scheme: dark)").matches), true);
+			assert.deepEqual(await findings(tab), []);
+		},
+		{ scheme: "dark" }));
 
 test("a program's page passes axe-core's check once the program has ended", () =>
 	visit(programPage("pay_advice"), async (tab) => {

@@ -138,7 +138,7 @@ test("in each window the line being typed and the buttons below it stay in view;
 				// source instead.
 				const rows = await tab.evaluate(() => document.getElementById("terminal").xterm.rows);
 				if (viewport.height < 480) {
-					assert.ok(rows >= 3, `${name}: ${rows} rows`);
+					assert.ok(rows >= 2, `${name}: ${rows} rows`);
 				} else {
 					assert.ok(rows >= 12, `${name}: ${rows} rows`);
 					// The pass that shows the menu: from "Enter num1 : " to

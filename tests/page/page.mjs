@@ -74,10 +74,13 @@ if (facts.tools[chosen.tool].missing) skip(facts.tools[chosen.tool].missing);
 export const folder = server.page;
 export const modules = server.modules;
 const { url: base, close: stopServing } = await serve(folder);
-// The browser, started for the first visit.
+// The browser, started for the first visit, and the one of a system that
+// prefers a dark theme, for the first visit that asks for it.
 let browser = null;
+let dark = null;
 after(async () => {
 	if (browser) await (await browser).close();
+	if (dark) await (await dark).close();
 	stopServing();
 });
 
@@ -282,15 +285,17 @@ class Tab {
 
 // Opens `query` in a new tab, in a window of `viewport` (puppeteer's
 // setViewport), with the file of the folder that `refuse` names, if any,
-// refused, and the one that `hold` names held back until tab.release(). A query is a page of the folder as served
+// refused, and the one that `hold` names held back until tab.release(),
+// in a browser on a system that prefers the `scheme`, "light" or "dark". A query is a page of the folder as served
 // ("index.html?program=calc_ladder"), or "disk:" and a page of the folder
 // opened from the disk, where the browser logs its refusal to run the
 // page's modules.
-export async function open(query, { viewport = null, refuse = null, hold = null } = {}) {
+export async function open(query, { viewport = null, refuse = null, hold = null, scheme = "light" } = {}) {
 	const disk = query.startsWith("disk:");
 	const from = disk ? `file://${folder}/` : base;
-	browser ??= launch(server.modules, chosen.puppeteer, facts.tools[chosen.tool].path);
-	const tab = new Tab(await (await browser).newPage(), from);
+	const start = (options) => launch(server.modules, chosen.puppeteer, facts.tools[chosen.tool].path, options);
+	const which = scheme === "dark" ? (dark ??= start({ dark: true })) : (browser ??= start());
+	const tab = new Tab(await (await which).newPage(), from);
 	tab.disk = disk;
 	if (viewport) await tab.page.setViewport(viewport);
 	if (refuse || hold) {

@@ -46,8 +46,9 @@ export async function serve(folder, other = (request, response) => response.writ
 }
 
 // Starts a browser, "chrome" or "firefox", from `path`, headless, with the
-// puppeteer-core of the node_modules folder `modules`.
-export async function launch(modules, name, path) {
+// puppeteer-core of the node_modules folder `modules`; with `dark`, as on a
+// system that prefers a dark theme.
+export async function launch(modules, name, path, { dark = false } = {}) {
 	const puppeteer = createRequire(join(modules, "/"))("puppeteer-core");
 	// Chromium runs as root only without its sandbox; no connection leaves
 	// this machine (the flags that the machine's closed network wants).
@@ -56,6 +57,8 @@ export async function launch(modules, name, path) {
 			? ["--no-sandbox", "--disable-gpu", "--disable-quic", "--disable-background-networking",
 			   "--disable-component-update", "--disable-sync"]
 			: [];
+	if (dark && name === "chrome") args.push("--force-dark-mode");
+	const extraPrefsFirefox = dark ? { "layout.css.prefers-color-scheme.content-override": 0 } : {};
 	// A call into the page that has not come back in a minute never will.
-	return puppeteer.launch({ browser: name, executablePath: path, headless: true, args, protocolTimeout: 60000 });
+	return puppeteer.launch({ browser: name, executablePath: path, headless: true, args, extraPrefsFirefox, protocolTimeout: 60000 });
 }
