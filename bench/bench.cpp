@@ -173,8 +173,9 @@ Scaled scale_run(const std::string &input)
 }
 
 // Measures the web page, the web build's, in headless Chromium (web.mjs):
-// the time to the first prompt and per answer; the reason it could not be
-// measured, if any, goes to `missed`.
+// the time to the first prompt and per answer, and the pair's 300 answers;
+// the pair's goal missed, or the reason it could not be measured, goes to
+// `missed`.
 void web(const fs::path &dir, std::vector<std::string> &missed)
 {
 	if (const std::string why = web_build::zip().missing(); !why.empty()) {
@@ -193,13 +194,20 @@ void web(const fs::path &dir, std::vector<std::string> &missed)
 	std::istringstream answers(calculator.input);
 	for (std::string answer; answers >> answer;)
 		options.args.push_back(answer);
-	options.deadline = 300s;
+	options.deadline = 600s;
 	const auto o = proc::run(tool("node").path, "", options);
-	if (o.exit_code != 0) {
+	// Status 3: measured, and the pair's answers took longer than their goal.
+	if (o.exit_code != 0 && o.exit_code != 3) {
 		missed.push_back("the web page is not measured: node or Chromium failed\n" + o.err);
 		return;
 	}
 	std::printf("%s", o.out.c_str());
+	if (o.exit_code == 3) {
+		std::string why = o.err;
+		while (!why.empty() && why.back() == '\n')
+			why.pop_back();
+		missed.push_back(why);
+	}
 }
 
 } // namespace
@@ -302,7 +310,7 @@ try {
 	if (!empty_instr)
 		missed.push_back("no instruction counts: install valgrind");
 	std::printf("\ngoals (start-up within %.0f%% of the empty C program's instructions; 100k passes at most %.0fx "
-		    "10k, same peak memory): %s\n",
+		    "10k, same peak memory; the calculator pair's answers in Chromium within web.mjs's goal): %s\n",
 		    (instructions_goal - 1) * 100, scale_goal, missed.empty() ? "met" : "MISSED");
 	for (const auto &goal : missed)
 		std::printf("  missed: %s\n", goal.c_str());

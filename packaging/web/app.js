@@ -232,7 +232,9 @@ function keepInView() {
 	else if (last > height + 1) window.scrollBy(0, last - height);
 }
 
-async function open(name, answers, other, at) {
+// The page of `name`, beside `other` if given: its heading, what the
+// programs do, and the window's title.
+function heading(name, other) {
 	$("choose").hidden = true;
 	$("session").hidden = false;
 	document.body.classList.add("program");
@@ -241,56 +243,46 @@ async function open(name, answers, other, at) {
 	$("about").textContent = other ? `${about(name)}; ${about(other)}` : about(name);
 	$("about").title = $("about").textContent;
 	document.title = `${$("program").textContent} - ${document.title}`;
-	const names = other ? [name, other] : [name];
 	if (other) $("session").classList.add("compare");
-	const sources = Promise.all(names.map(sourceOf)).then((parts) => {
-		// The key to the marks, in words.
-		const key = document.createElement("ul");
-		key.className = "key";
-		key.setAttribute("aria-label", "What the marks mean");
-		const pair = parts[0].querySelector(".pair .other")?.textContent;
-		const marks = [
-			["ran", "\u25B8 12", "ran for this answer"],
-			["waits", "\u25C0 waits here", "where the program waits"],
-			["now", "\u25C0 this step", "the step shown"],
-			...(pair ? [["differs", "shaded", other ? `differs between ${name} and ${other}` : `differs from ${pair}`]] : []),
-		];
-		key.replaceChildren(...marks.map(([kind, mark, meaning]) => {
-			const item = document.createElement("li");
-			const shown = document.createElement("span");
-			shown.className = `sample ${kind}`;
-			shown.textContent = mark;
-			item.append(shown, ` ${meaning}`);
-			return item;
-		}));
-		$("sources").before(key);
-		$("sources").replaceChildren(...parts);
-		return parts;
-	});
-	// The program, the runtime and the terminal load at once; start() says
-	// if the program or the runtime did not.
-	for (const n of names) compiled(n).catch(() => {});
-	const runtime = import("./runtime.js");
-	runtime.catch(() => {});
-	const code = import("./session.js");
-	code.catch(() => {});
-	let session, watching;
-	try {
-		await Promise.all([
-			load("link", "vendor/xterm.css"),
-			load("script", "vendor/xterm.js"),
-			load("script", "vendor/addon-fit.js"),
-		]);
-		session = await code;
-		watching = await import("./watching.js");
-	} catch (e) {
-		// For whoever looks at the console, too: not every browser logs a
-		// script that did not load.
-		console.error(e);
-		show("failed", `Could not start ${name}: ${e.message}`);
-		return;
-	}
-	const { Run, Session } = session;
+}
+
+// The key to the marks, in words, each beside a sample that looks like it.
+function keyTo(parts, name, other) {
+	const key = document.createElement("ul");
+	key.className = "key";
+	key.setAttribute("aria-label", "What the marks mean");
+	const pair = parts[0].querySelector(".pair .other")?.textContent;
+	const marks = [
+		["ran", "\u25B8 12", "ran for this answer"],
+		["waits", "\u25C0 waits here", "where the program waits"],
+		["now", "\u25C0 this step", "the step shown"],
+		...(pair ? [["differs", "shaded", other ? `differs between ${name} and ${other}` : `differs from ${pair}`]] : []),
+	];
+	key.replaceChildren(...marks.map(([kind, mark, meaning]) => {
+		const item = document.createElement("li");
+		const shown = document.createElement("span");
+		shown.className = `sample ${kind}`;
+		shown.textContent = mark;
+		item.append(shown, ` ${meaning}`);
+		return item;
+	}));
+	return key;
+}
+
+// The programs' sources, in the page once fetched, with the key above.
+async function sourcesOf(names) {
+	const parts = await Promise.all(names.map(sourceOf));
+	$("sources").before(keyTo(parts, ...names));
+	$("sources").replaceChildren(...parts);
+	return parts;
+}
+
+// The page's terminal, in #terminal, with its size: the text size kept
+// from the last visit, and the rows that the window leaves it
+// (fitToWindow()). refit() sizes it anew, with the glance brought into
+// view; textSize(size) changes the text, and keeps the page where it is,
+// so that A+ and A- stay in view.
+function terminal() {
 	const term = new Terminal({
 		convertEol: true, // the programs end their lines with \n alone
 		cursorBlink: true,
@@ -309,7 +301,6 @@ async function open(name, answers, other, at) {
 		fitToWindow(term, fit);
 		keepInView();
 	};
-	// A new text size keeps the page where it is: A+ and A- stay in view.
 	const textSize = (size) => {
 		term.options.fontSize = size;
 		document.documentElement.style.setProperty("--code-size", `${size}px`);
@@ -323,192 +314,20 @@ async function open(name, answers, other, at) {
 	// changes as the buttons below it do.
 	new ResizeObserver(() => wide() && fit.fit()).observe($("terminal"));
 	term.onWriteParsed(keepInView);
+	return { term, fit: () => fitToWindow(term, fit), refit, textSize };
+}
 
-	// What ran for each answer, in each program's source: where it waits,
-	// or one of its steps (`stepAt`, from 0), each program's own.
-	let current = null;
-	let views = [];
-	let stepAt = null;
-	const answers_ = new watching.Answers($("answers"), () => {
-		stepAt = null;
-		traced();
-	});
-	// Each program's steps for the answer shown.
-	const stepsShown = () => {
-		const k = Math.min(answers_.shown(), current.runs[0].traces.length - 1);
-		return current.runs.map((run) => (run.traces[k] ? watching.stepsOf(run.traces[k], run.traces[k - 1]?.values) : []));
-	};
-	const traced = () => {
-		if (!current) return;
-		// Before the first run has read anything, there is nothing to show.
-		const read = Math.max(0, current.runs[0].traces.length - 1);
-		answers_.update(current.answers, read);
-		const k = Math.min(answers_.shown(), read);
-		const about = k === 0 ? "Before the first answer" : `Answer ${k}`;
-		// The past is said so, with the way back to the present.
-		const past = answers_.picked !== null || stepAt !== null;
-		// The line that says so takes room from the terminal and the sources.
-		const resize = $("past").hidden === past;
-		$("past").hidden = !past;
-		$("where").textContent = !past
-			? ""
-			: `${answers_.picked !== null ? `Answer ${k} of ${current.answers.length}` : "The latest answer"}${
-					stepAt === null ? "" : ", one of its steps"} is shown.`;
-		const all = stepsShown();
-		views.forEach((view, i) => {
-			const steps = all[i];
-			const step = stepAt === null || !steps.length ? null : steps[Math.min(stepAt, steps.length - 1)];
-			view.show(current.runs[i].traces[k] ?? null, about, step, step ? current.runs[i].wrote(step) : "");
-		});
-		// One sentence for a screen reader, of the first program, once.
-		const first = all[0];
-		const sentence = views[0]
-			? watching.said(views[0], current.runs[0].traces[k], about, stepAt === null ? null : first[Math.min(stepAt, first.length - 1)],
-				current.runs[0].traces[k - 1]?.values)
-			: "";
-		if (sentence !== $("said").textContent) $("said").textContent = sentence;
-		const count = all[0].length;
-		const which = answers_.picked === null ? "" : `answer ${k} of ${current.answers.length}, `;
-		$("step").textContent =
-			!count ? "" : which + (stepAt === null ? `${count} steps` : `step ${Math.min(stepAt, count - 1) + 1} of ${count}`);
-		$("previous").disabled = !count || stepAt === 0;
-		$("next").disabled = !count;
-		// The glance comes back into view, unless the focus is in the list
-		// of answers, which would leave the view.
-		if (resize) {
-			fitToWindow(term, fit);
-			if (!document.activeElement?.closest("#answers")) keepInView();
-		}
-		for (const view of views) view.follow();
-	};
-	// The next step, or the one before; past the last, where it waits.
-	const stepBy = (by) => {
-		if (!current) return;
-		const count = Math.max(...stepsShown().map((steps) => steps.length));
-		if (!count) return;
-		const at = stepAt === null ? (by > 0 ? -1 : count) : stepAt;
-		stepAt = at + by >= count ? null : Math.max(0, at + by);
-		traced();
-	};
-	// Back to the present: the latest answer, where the program waits.
-	const latest = () => {
-		stepAt = null;
-		answers_.follow();
-		traced();
-	};
-	$("previous").addEventListener("click", () => stepBy(-1));
-	$("next").addEventListener("click", () => stepBy(1));
-	$("latest").addEventListener("click", latest);
-	// The keys of stepping, wherever the focus is but in the terminal, which
-	// takes them as typed, in the list of answers, which has its own, and
-	// in the link's box.
-	$("session").addEventListener("keydown", (e) => {
-		if (e.ctrlKey || e.altKey || e.metaKey || e.target.closest("#terminal, #answers, input")) return;
-		const by = { "[": -1, "]": 1, End: 0 }[e.key];
-		if (by === undefined) return;
-		e.preventDefault();
-		if (by) stepBy(by);
-		else latest();
-	});
-	// A click on a line of a source: the next step at that line.
-	$("sources").addEventListener("click", (e) => {
-		const line = e.target.closest("[data-line]");
-		const part = e.target.closest("[data-program]");
-		if (!line || !part || !current) return;
-		const steps = stepsShown()[views.findIndex((view) => view.element === part)] ?? [];
-		const n = Number(line.dataset.line);
-		const at = (k) => steps[k].lines[0] <= n && n <= steps[k].lines[1];
-		const from = stepAt === null ? 0 : stepAt + 1;
-		const found = [...steps.keys()].find((k) => k >= from && at(k)) ?? [...steps.keys()].find(at);
-		if (found === undefined) return;
-		stepAt = found;
-		traced();
-	});
-	// "Jump to the differences" moves each source to its first line of code
-	// that differs.
-	$("sources").addEventListener("click", (e) => {
-		if (!e.target.closest(".jump")) return;
-		for (const jump of $("sources").querySelectorAll(".jump")) {
-			const line = document.getElementById(jump.hash.slice(1));
-			const box = line?.closest("pre");
-			if (box) box.scrollTop += line.getBoundingClientRect().top - box.getBoundingClientRect().top - box.clientHeight / 3;
-		}
-	});
-	sources.then((parts) => {
-		views = parts.map((part) => new watching.SourceView(part));
-		refit();
-		traced();
-	});
+// After a click on a button, the keys go back to the terminal. A button
+// pressed with a key keeps them: Enter pressed twice must not hand the
+// program an empty line. A key's click has no count of mouse clicks.
+const backTo = (term) => (e) => {
+	if (e.detail > 0) term.focus();
+};
 
-	const start = async (typed = null) => {
-		term.reset();
-		current?.set("gone");
-		const page = {
-			show,
-			answered: (s) => {
-				stepAt = null;
-				answers_.follow();
-				answers_.update(s.answers, s.runs[0].traces.length - 1);
-			},
-			// A new answer's trace, with the glance brought into view.
-			traced: () => {
-				traced();
-				keepInView();
-			},
-			// Keys refused, and why: said until the link's answers are typed.
-			refused: (why) => ($("shared").textContent = why),
-		};
-		const runs = names.map((n) => new Run(n, null));
-		const s = new Session(term, runs, runtime, page);
-		current = s;
-		$("terminal").session = s;
-		answers_.update([], 0);
-		s.set("starting", `Starting ${$("program").textContent}...`);
-		try {
-			for (const run of runs) run.module = await compiled(run.name);
-			await runtime;
-		} catch (e) {
-			s.set("failed", `Could not start ${name}: ${e.message}`);
-			return;
-		}
-		if (s.state === "gone") return;
-		s.set("running");
-		term.focus();
-		await s.step();
-		// A link's answers, typed as they were, each at its prompt; the
-		// rest is the person's.
-		if (typed !== null) {
-			await s.replay(typed);
-			if (s === current && $("shared").textContent.startsWith("Wait: ")) $("shared").textContent = "";
-		}
-		// The answer and step that the link shows.
-		const [answer, step] = (typed !== null && at?.match(/^(\d+)(?:\.(\d+))?$/)?.slice(1)) || [];
-		if (answer && s === current && Number(answer) <= s.answers.length) {
-			answers_.pick(Number(answer));
-			if (step) stepAt = Number(step) - 1;
-			traced();
-		}
-	};
-
-	// After a click on a button, the keys go back to the terminal. A button
-	// pressed with a key keeps them: Enter pressed twice must not hand the
-	// program an empty line. A key's click has no count of mouse clicks.
-	const back = (e) => {
-		if (e.detail > 0) term.focus();
-	};
-	// The text size, one for the terminal and the source, for projectors
-	// and for eyes, kept for the next visit.
-	for (const [id, step] of [["smaller", -2], ["larger", 2]])
-		$(id).addEventListener("click", (e) => {
-			const size = Math.min(40, Math.max(10, term.options.fontSize + step));
-			textSize(size);
-			try {
-				localStorage.setItem("fontSize", String(size));
-			} catch {
-				// A browser that keeps nothing keeps the size for this visit.
-			}
-			back(e);
-		});
+// The keys typed at `term`, and the buttons that stand for keys, for the
+// session that `current()` answers.
+function typing(term, current) {
+	const back = backTo(term);
 	// An answer may hold a tab, so the terminal keeps the Tab key; Esc
 	// leaves the terminal for the buttons below it.
 	let copying = false;
@@ -528,7 +347,7 @@ async function open(name, answers, other, at) {
 		if (copying) $("shared").textContent = "Selection copied.";
 		copying = false;
 	});
-	term.onData((data) => current && current.type(data));
+	term.onData((data) => current()?.type(data));
 	// In screen-reader mode the terminal takes text from key presses alone,
 	// lest a key's text come twice; text that comes with no key press of its
 	// own (from a phone's on-screen keyboard, or a character that a keyboard
@@ -541,18 +360,38 @@ async function open(name, answers, other, at) {
 		true);
 	term.textarea.addEventListener("keyup", () => (pressed = false), true);
 	term.textarea.addEventListener("input", (e) => {
-		if (e.inputType === "insertText" && e.data && !pressed && !e.isComposing && current) current.type(e.data);
+		if (e.inputType === "insertText" && e.data && !pressed && !e.isComposing) current()?.type(e.data);
 		pressed = false;
 	});
 	const key = (data) => (e) => {
-		current && current.type(data);
+		current()?.type(data);
 		back(e);
 	};
 	$("eof").addEventListener("click", key("\x04"));
 	$("stop").addEventListener("click", key("\x03"));
-	$("again").addEventListener("click", () => start());
-	$("restart").addEventListener("click", () => start());
-	// Copy, save and link, each then back to the terminal.
+}
+
+// A+ and A-: the text size, one for the terminal and the source, for
+// projectors and for eyes, kept for the next visit.
+function sizing(term, textSize) {
+	const back = backTo(term);
+	for (const [id, step] of [["smaller", -2], ["larger", 2]])
+		$(id).addEventListener("click", (e) => {
+			const size = Math.min(40, Math.max(10, term.options.fontSize + step));
+			textSize(size);
+			try {
+				localStorage.setItem("fontSize", String(size));
+			} catch {
+				// A browser that keeps nothing keeps the size for this visit.
+			}
+			back(e);
+		});
+}
+
+// Copy, save and link, each then back to the terminal. `link()` answers
+// the link to the run, or null while there is none.
+function sharing(term, names, link) {
+	const back = backTo(term);
 	const then = (work) => async (e) => {
 		await work();
 		back(e);
@@ -582,27 +421,254 @@ async function open(name, answers, other, at) {
 		}));
 	// A link that holds the answers typed so far: copied to the clipboard,
 	// and shown, to copy from where the clipboard is refused.
-	$("share").addEventListener("click", async (e) => {
-		if (!current) return;
-		const shown = answers_.picked ?? (stepAt === null ? null : answers_.shown());
-		const link = linkTo(name, other, current.typed + current.line,
-			shown === null ? null : `${shown}${stepAt === null ? "" : `.${stepAt + 1}`}`);
-		if (link.length > longestLink) {
-			$("link").hidden = true;
-			$("shared").textContent = `This run is too long for a link: ${Math.ceil(link.length / 1024)} KiB, and browsers refuse one of 64 KiB or more. Save the transcript instead.`;
-			back(e);
+	$("share").addEventListener(
+		"click",
+		then(async () => {
+			const shown = link();
+			if (shown === null) return;
+			if (shown.length > longestLink) {
+				$("link").hidden = true;
+				$("shared").textContent = `This run is too long for a link: ${Math.ceil(shown.length / 1024)} KiB, and browsers refuse one of 64 KiB or more. Save the transcript instead.`;
+				return;
+			}
+			$("link").value = shown;
+			$("link").hidden = false;
+			try {
+				await navigator.clipboard.writeText(shown);
+				$("shared").textContent = "Link copied.";
+			} catch {
+				$("shared").textContent = "The browser refused the clipboard: copy the link from the box below.";
+			}
+		}));
+}
+
+// What the page shows of the session that `current()` answers, in each
+// program's source (`views`, watching.js's SourceViews): for the answer
+// chosen in the list (the latest, unless one is picked), where the program
+// waits, or one of its steps (`step`, from 0), each program's own. The
+// answer and the step are the one state of what is shown; each change goes
+// through go(), and render() shows it.
+class Shown {
+	constructor(watching, fit, current) {
+		this.watching = watching;
+		this.fit = fit;
+		this.current = current;
+		this.views = [];
+		this.step = null;
+		// An answer chosen in the list takes the focus there.
+		this.answers = new watching.Answers($("answers"), (answer) => this.go(answer, null, true));
+		$("previous").addEventListener("click", () => this.stepBy(-1));
+		$("next").addEventListener("click", () => this.stepBy(1));
+		$("latest").addEventListener("click", () => this.latest());
+		// The keys of stepping, wherever the focus is but in the terminal,
+		// which takes them as typed, in the list of answers, which has its
+		// own, and in the link's box.
+		$("session").addEventListener("keydown", (e) => {
+			if (e.ctrlKey || e.altKey || e.metaKey || e.target.closest("#terminal, #answers, input")) return;
+			const by = { "[": -1, "]": 1, End: 0 }[e.key];
+			if (by === undefined) return;
+			e.preventDefault();
+			if (by) this.stepBy(by);
+			else this.latest();
+		});
+		// A click on a line of a source: the next step at that line.
+		$("sources").addEventListener("click", (e) => {
+			const line = e.target.closest("[data-line]");
+			const part = e.target.closest("[data-program]");
+			if (!line || !part || !this.current()) return;
+			const steps = this.steps()[this.views.findIndex((view) => view.element === part)] ?? [];
+			const n = Number(line.dataset.line);
+			const at = (k) => steps[k].lines[0] <= n && n <= steps[k].lines[1];
+			const from = this.step === null ? 0 : this.step + 1;
+			const found = [...steps.keys()].find((k) => k >= from && at(k)) ?? [...steps.keys()].find(at);
+			if (found !== undefined) this.go(this.answers.shown(), found);
+		});
+		// "Jump to the differences" moves each source to its first line of
+		// code that differs.
+		$("sources").addEventListener("click", (e) => {
+			if (!e.target.closest(".jump")) return;
+			for (const jump of $("sources").querySelectorAll(".jump")) {
+				const line = document.getElementById(jump.hash.slice(1));
+				const box = line?.closest("pre");
+				if (box) box.scrollTop += line.getBoundingClientRect().top - box.getBoundingClientRect().top - box.clientHeight / 3;
+			}
+		});
+	}
+
+	// Shows `answer` (from 1), and its step `step`, or where it waits; with
+	// `focus`, the focus goes to the answer in the list.
+	go(answer, step, focus = false) {
+		this.answers.pick(answer, focus);
+		this.step = step;
+		this.render();
+	}
+
+	// Back to the present: the latest answer, where the program waits.
+	latest() {
+		this.answers.follow();
+		this.step = null;
+		this.render();
+	}
+
+	// The next step, or the one before; past the last, where it waits.
+	stepBy(by) {
+		if (!this.current()) return;
+		const count = Math.max(...this.steps().map((steps) => steps.length));
+		if (!count) return;
+		const at = this.step === null ? (by > 0 ? -1 : count) : this.step;
+		this.go(this.answers.shown(), at + by >= count ? null : Math.max(0, at + by));
+	}
+
+	// What a link says is shown: an answer, and a step of it ("3.7"); or
+	// null, for the latest answer where the program waits.
+	at() {
+		const answer = this.answers.picked ?? (this.step === null ? null : this.answers.shown());
+		return answer === null ? null : `${answer}${this.step === null ? "" : `.${this.step + 1}`}`;
+	}
+
+	// Each program's steps for the answer shown.
+	steps() {
+		const runs = this.current().runs;
+		const k = Math.min(this.answers.shown(), runs[0].traces.length - 1);
+		return runs.map((run) => (run.traces[k] ? this.watching.stepsOf(run.traces[k], run.traces[k - 1]?.values) : []));
+	}
+
+	// Shows the answer and the step: in each source, the list of answers,
+	// the stepping and the line that says the past is shown; and says it
+	// in one sentence for a screen reader.
+	render() {
+		const session = this.current();
+		if (!session) return;
+		const { runs } = session;
+		// Before the first run has read anything, there is nothing to show.
+		const read = Math.max(0, runs[0].traces.length - 1);
+		this.answers.update(session.answers, read);
+		const k = Math.min(this.answers.shown(), read);
+		const about = k === 0 ? "Before the first answer" : `Answer ${k}`;
+		// The past is said so, with the way back to the present.
+		const picked = this.answers.picked !== null;
+		const past = picked || this.step !== null;
+		// The line that says so takes room from the terminal and the sources.
+		const resize = $("past").hidden === past;
+		$("past").hidden = !past;
+		$("where").textContent = !past
+			? ""
+			: `${picked ? `Answer ${k} of ${session.answers.length}` : "The latest answer"}${this.step === null ? "" : ", one of its steps"} is shown.`;
+		const all = this.steps();
+		const stepOf = (steps) => (this.step === null || !steps.length ? null : steps[Math.min(this.step, steps.length - 1)]);
+		this.views.forEach((view, i) => {
+			const step = stepOf(all[i]);
+			view.show(runs[i].traces[k] ?? null, about, step, step ? runs[i].wrote(step) : "");
+		});
+		// One sentence for a screen reader, of the first program, once.
+		const sentence = this.views[0]
+			? this.watching.said(this.views[0], runs[0].traces[k], about, stepOf(all[0]), runs[0].traces[k - 1]?.values)
+			: "";
+		if (sentence !== $("said").textContent) $("said").textContent = sentence;
+		const count = all[0].length;
+		const which = picked ? `answer ${k} of ${session.answers.length}, ` : "";
+		$("step").textContent =
+			!count ? "" : which + (this.step === null ? `${count} steps` : `step ${Math.min(this.step, count - 1) + 1} of ${count}`);
+		$("previous").disabled = !count || this.step === 0;
+		$("next").disabled = !count;
+		// The glance comes back into view, unless the focus is in the list
+		// of answers, which would leave the view.
+		if (resize) {
+			this.fit();
+			if (!document.activeElement?.closest("#answers")) keepInView();
+		}
+		for (const view of this.views) view.follow();
+	}
+}
+
+async function open(name, answers, other, at) {
+	heading(name, other);
+	const names = other ? [name, other] : [name];
+	const sources = sourcesOf(names);
+	// The program, the runtime and the terminal load at once; start() says
+	// if the program or the runtime did not.
+	for (const n of names) compiled(n).catch(() => {});
+	const runtime = import("./runtime.js");
+	runtime.catch(() => {});
+	const code = import("./session.js");
+	code.catch(() => {});
+	let session, watching;
+	try {
+		await Promise.all([
+			load("link", "vendor/xterm.css"),
+			load("script", "vendor/xterm.js"),
+			load("script", "vendor/addon-fit.js"),
+		]);
+		session = await code;
+		watching = await import("./watching.js");
+	} catch (e) {
+		// For whoever looks at the console, too: not every browser logs a
+		// script that did not load.
+		console.error(e);
+		show("failed", `Could not start ${name}: ${e.message}`);
+		return;
+	}
+	const { Input, Run, Session } = session;
+	const { term, fit, refit, textSize } = terminal();
+
+	let current = null;
+	const shown = new Shown(watching, fit, () => current);
+	sources.then((parts) => {
+		shown.views = parts.map((part) => new watching.SourceView(part));
+		refit();
+		shown.render();
+	});
+
+	const start = async (typed = null) => {
+		term.reset();
+		current?.set("gone");
+		const page = {
+			show,
+			answered: () => shown.latest(),
+			// A new answer's trace, with the glance brought into view.
+			traced: () => {
+				shown.render();
+				keepInView();
+			},
+			// Keys refused, and why: said until the link's answers are typed.
+			refused: (why) => ($("shared").textContent = why),
+		};
+		const input = new Input();
+		const runs = names.map((n) => new Run(n, null, input));
+		const s = new Session(term, runs, runtime, page);
+		current = s;
+		$("terminal").session = s;
+		shown.latest();
+		s.set("starting", `Starting ${$("program").textContent}...`);
+		try {
+			for (const run of runs) run.module = await compiled(run.name);
+			await runtime;
+		} catch (e) {
+			s.set("failed", `Could not start ${name}: ${e.message}`);
 			return;
 		}
-		$("link").value = link;
-		$("link").hidden = false;
-		try {
-			await navigator.clipboard.writeText(link);
-			$("shared").textContent = "Link copied.";
-		} catch {
-			$("shared").textContent = "The browser refused the clipboard: copy the link from the box below.";
+		if (s.state === "gone") return;
+		s.set("running");
+		term.focus();
+		await s.step();
+		// A link's answers, typed as they were, each at its prompt; the
+		// rest is the person's.
+		if (typed !== null) {
+			await s.replay(typed);
+			if (s === current && $("shared").textContent.startsWith("Wait: ")) $("shared").textContent = "";
 		}
-		back(e);
-	});
+		// The answer and step that the link shows.
+		const [answer, step] = (typed !== null && at?.match(/^(\d+)(?:\.(\d+))?$/)?.slice(1)) || [];
+		if (answer && s === current && Number(answer) <= s.answers.length) shown.go(Number(answer), step ? Number(step) - 1 : null);
+	};
+
+	sizing(term, textSize);
+	typing(term, () => current);
+	$("again").addEventListener("click", () => start());
+	$("restart").addEventListener("click", () => start());
+	// The link holds the answer and the step shown, where the latest is
+	// not.
+	sharing(term, names, () => current && linkTo(name, other, current.typed + current.line, shown.at()));
 	await start(answers);
 }
 

@@ -72,6 +72,33 @@ function layoutOf(memory, at) {
 	return { layout, text, kinds: numbered("Kind", kindNames, kinds), states: numbered("State", stateNames, states) };
 }
 
+// The record's tables that do not change as the program runs: its sites,
+// each with its lines and whether it is main's, and main's variables, each
+// with its name and the sites where it is in scope.
+function tablesOf(memory, at, { layout, text }) {
+	const view = new DataView(memory.buffer);
+	const u32 = (address) => view.getUint32(address, true);
+	const field = (name) => at + layout(`Record.${name}`);
+	const sites = [];
+	for (let i = 0, base = u32(field("sites")); i < u32(field("site_count")); i++, base += layout("Site"))
+		sites.push({
+			lines: [u32(base + layout("Site.first_line")), u32(base + layout("Site.last_line"))],
+			inMain: u32(base + layout("Site.in_main")) !== 0,
+		});
+	const variables = [];
+	for (let i = 0, base = u32(field("names")); i < u32(field("variable_count")); i++, base += layout("Name"))
+		variables.push({
+			name: text(u32(base + layout("Name.name"))),
+			scope: [u32(base + layout("Name.first_site")), u32(base + layout("Name.last_site"))],
+		});
+	return { sites, variables };
+}
+
+// Tells the program to begin the next answer's record.
+function reset(memory, at, { layout }) {
+	new DataView(memory.buffer).setUint32(at + layout("Record.reset"), 1, true);
+}
+
 // What a watched program recorded since the last look: one answer's steps
 // in order, and what it leaves for the next. Each step has its lines
 // ([first, last]), its kind, the case label's line it jumped to (a
@@ -82,27 +109,13 @@ function layoutOf(memory, at) {
 // line of main where it is then; and each variable's value now, and the
 // sites where it is in scope. Tells the program to begin the next
 // answer's record.
-function look(memory, at, known) {
-	const { layout, text } = known;
+function look(memory, at, known, { sites, variables }) {
+	const { layout } = known;
 	const view = new DataView(memory.buffer);
 	const bytes = new Uint8Array(memory.buffer);
 	const u32 = (address) => view.getUint32(address, true);
 	const u16 = (address) => view.getUint16(address, true);
 	const field = (name) => at + layout(`Record.${name}`);
-	const siteCount = u32(field("site_count")), sitesAt = u32(field("sites"));
-	const sites = [];
-	for (let i = 0, base = sitesAt; i < siteCount; i++, base += layout("Site"))
-		sites.push({
-			lines: [u32(base + layout("Site.first_line")), u32(base + layout("Site.last_line"))],
-			inMain: u32(base + layout("Site.in_main")) !== 0,
-		});
-	const variableCount = u32(field("variable_count")), namesAt = u32(field("names"));
-	const variables = [];
-	for (let i = 0, base = namesAt; i < variableCount; i++, base += layout("Name"))
-		variables.push({
-			name: text(u32(base + layout("Name.name"))),
-			scope: [u32(base + layout("Name.first_site")), u32(base + layout("Name.last_site"))],
-		});
 	const decoder = new TextDecoder();
 	const textAt = (address, length) => decoder.decode(bytes.subarray(address, address + length));
 	const stepCount = u32(field("steps")), changeCount = u32(field("changes"));
@@ -148,7 +161,7 @@ function look(memory, at, known) {
 			text: textAt(base + layout("Value.text"), u16(base + layout("Value.length"))),
 		};
 	});
-	view.setUint32(field("reset"), 1, true);
+	reset(memory, at, known);
 	return {
 		steps,
 		more: u32(field("more")),
@@ -165,8 +178,11 @@ function look(memory, at, known) {
 // Runs `module` (a WebAssembly.Module) with `args`, the program's name and
 // its arguments, and returns its exit status. `read(size)` may throw, which
 // stops the run and reaches the caller; `out` and `err` take standard
-// output and error. `watch(seen)`, if given, takes what a watched program
-// recorded (look()), before each read of standard input and at the end.
+// output and error. `watch(take)`, if given, is called before each read of
+// standard input and at the end; take() answers what a watched program
+// recorded since the call before (look()). A record not taken is
+// dropped: reading it is most of a run's cost, and a caller that has it
+// from an earlier run need not.
 export async function run(module, { args, read, out, err, watch = null }) {
 	const input = new Stream({ read });
 	const fds = [input, new Stream({ write: out }), new Stream({ write: err })];
@@ -176,8 +192,15 @@ export async function run(module, { args, read, out, err, watch = null }) {
 	// its layout.
 	const exports = instance.exports;
 	if (watch && exports.watch_record && exports.watch_layout) {
-		const known = layoutOf(exports.memory, exports.watch_layout.value);
-		const seen = () => watch(look(exports.memory, exports.watch_record.value, known));
+		const memory = exports.memory, at = exports.watch_record.value;
+		const known = layoutOf(memory, exports.watch_layout.value);
+		// The tables, once the program has begun, and set them.
+		let tables = null;
+		const seen = () => {
+			let taken = false;
+			watch(() => ((taken = true), look(memory, at, known, (tables ??= tablesOf(memory, at, known)))));
+			if (!taken) reset(memory, at, known);
+		};
 		input.beforeRead = seen;
 		const status = system.start(instance);
 		seen();

@@ -26,13 +26,17 @@ const encoder = new TextEncoder();
 class Waiting extends Error {}
 
 // What was handed to the program: lines, each as a terminal hands it over
-// in one read, and the end of input, an empty read.
-class Input {
+// in one read, and the end of input, an empty read. The answers, as typed
+// and as the program reads them, are held here alone; a pair's two runs
+// read the same.
+export class Input {
 	constructor() {
+		this.answers = [];
 		this.reads = [];
 	}
-	add(bytes) {
-		this.reads.push(bytes);
+	add(text) {
+		this.answers.push(text);
+		this.reads.push(encoder.encode(text));
 	}
 	// A reader for one run: each read() gives what one read of a terminal
 	// gives, at most `size` bytes, and past the end throws Waiting;
@@ -60,10 +64,11 @@ class Input {
 
 // One program's runs, each on all that was handed over so far.
 export class Run {
-	constructor(name, module) {
+	// `input`: what the program is handed, which a pair's runs share.
+	constructor(name, module, input) {
 		this.name = name;
 		this.module = module;
-		this.input = new Input();
+		this.input = input;
 		this.shown = 0; // how much of what the program writes has been taken
 		this.output = { out: [], err: [] }; // what the program wrote: byte arrays
 		// What ran for each answer: [0] before the first, [K] for answer
@@ -84,11 +89,19 @@ export class Run {
 		};
 		// What ran, for each answer: the steps after the program read it,
 		// up to the read that waits for the next (runtime.js's look()). A
-		// line longer than one read takes several.
+		// line longer than one read takes several. The run before this one
+		// read the same answers up to its last, and ran the same for each:
+		// their traces are taken from it, and not read again.
 		const reader = this.input.reader();
 		const traces = [];
+		const known = this.traces;
 		let answer = 0;
-		const watch = (seen) => {
+		const watch = (take) => {
+			if (answer < known.length) {
+				traces[answer] = known[answer];
+				return;
+			}
+			const seen = take();
 			const before = traces[answer];
 			traces[answer] = before
 				? {
@@ -168,8 +181,6 @@ export class Session {
 		this.name = runs[0].name;
 		this.runtime = runtime;
 		this.page = page;
-		this.answers = []; // the lines handed over, as typed
-		this.typed = ""; // all that was handed over, for a link to the run
 		this.line = ""; // the line being typed
 		this.start = null; // where the line begins on the screen: {row, column}
 		this.state = "starting";
@@ -180,6 +191,15 @@ export class Session {
 		// A link's answers being typed: {at, of}, the line being typed and
 		// how many there are. Keys typed meanwhile are refused.
 		this.replaying = null;
+	}
+
+	// The lines handed over, as typed, and all of them in one, for a link to
+	// the run.
+	get answers() {
+		return this.runs[0].input.answers;
+	}
+	get typed() {
+		return this.answers.join("");
 	}
 
 	// Gives the terminal `text`, after all it was given before.
@@ -375,10 +395,8 @@ export class Session {
 	}
 
 	hand(text) {
-		this.typed += text;
-		this.answers.push(text);
 		this.line = "";
-		for (const run of this.runs) run.input.add(encoder.encode(text));
+		this.runs[0].input.add(text);
 		this.set("running");
 		this.page.answered(this);
 		this.step();

@@ -153,7 +153,8 @@ export function stepsOf(trace, before) {
 }
 
 // The list of the answers typed (#answers), each an option to choose, by a
-// click or with the arrow keys: the page then shows what ran for it.
+// click or with the arrow keys: the page then shows what ran for it, and
+// picks it here.
 export class Answers {
 	constructor(list, chosen) {
 		this.list = list;
@@ -161,7 +162,7 @@ export class Answers {
 		this.picked = null; // the answer chosen, or null to follow the latest
 		list.addEventListener("click", (e) => {
 			const option = e.target.closest("[data-answer]");
-			if (option) this.pick(Number(option.dataset.answer), true);
+			if (option) this.chosen(Number(option.dataset.answer));
 		});
 		list.addEventListener("keydown", (e) => {
 			const count = list.children.length;
@@ -169,7 +170,7 @@ export class Answers {
 			const to = { ArrowUp: at - 1, ArrowLeft: at - 1, ArrowDown: at + 1, ArrowRight: at + 1, Home: 1, End: count }[e.key];
 			if (to === undefined || !count) return;
 			e.preventDefault();
-			this.pick(Math.min(count, Math.max(1, to)), true);
+			this.chosen(Math.min(count, Math.max(1, to)));
 		});
 	}
 
@@ -187,8 +188,10 @@ export class Answers {
 			}
 			const text = answer.endsWith("\n") ? answer.slice(0, -1) : answer;
 			const label = answer === "" ? "end of input (Ctrl-D)" : text.trim() === "" ? "an empty line" : text;
-			option.textContent = `${i + 1}. ${label}${answer && !answer.endsWith("\n") ? " (Ctrl-D)" : ""}${
+			// Only what changed is written: a long run has many answers.
+			const shown = `${i + 1}. ${label}${answer && !answer.endsWith("\n") ? " (Ctrl-D)" : ""}${
 				i < read ? "" : " \u2014 not read yet"}`;
+			if (option.textContent !== shown) option.textContent = shown;
 		});
 		if (this.picked !== null && this.picked > answers.length) this.picked = null;
 		// No list until there is an answer in it: a listbox holds options.
@@ -203,11 +206,11 @@ export class Answers {
 		return this.picked ?? this.list.children.length;
 	}
 
+	// Shows `answer` as chosen; with `focus`, the focus goes to it.
 	pick(answer, focus = false) {
 		this.picked = answer === this.list.children.length ? null : answer;
 		this.mark();
 		if (focus) this.list.children[answer - 1]?.focus();
-		this.chosen(answer);
 	}
 
 	// Follows the latest answer again, as a new one is typed.
@@ -219,9 +222,10 @@ export class Answers {
 	mark() {
 		const shown = this.shown();
 		[...this.list.children].forEach((option, i) => {
-			const chosen = i + 1 === shown;
-			option.setAttribute("aria-selected", String(chosen));
-			option.tabIndex = chosen ? 0 : -1;
+			const chosen = String(i + 1 === shown);
+			if (option.getAttribute("aria-selected") === chosen) return;
+			option.setAttribute("aria-selected", chosen);
+			option.tabIndex = chosen === "true" ? 0 : -1;
 		});
 	}
 }

@@ -19,6 +19,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after } from "node:test";
 import { launch, serve } from "../support/browsers.mjs";
+import { over, readTerminal, typeKeys, until } from "../support/screen.mjs";
 
 // `value`, with each plain object in it made to throw on a read of a field
 // that it does not have, naming the field and what it belongs to.
@@ -86,50 +87,6 @@ after(async () => {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Reads a terminal in the page: the page's own (`which` "page"), or one
-// that render() made ("rendered"). Its lines from the first to the
-// cursor's (or the cursor's alone, unless `all`), a line that runs on into
-// the next joined to it; each cell as it was written, a cell that nothing
-// wrote before a written one as "\x01", and none after the last; the
-// text of its red cells, the colour of standard error; and what the page
-// says of the session: its state and its status line.
-function readTerminal(which, all) {
-	const term = which === "page" ? document.getElementById("terminal").xterm : window.rendered;
-	// The page's terminal comes once its code has loaded.
-	if (!term) return { lines: [], red: "", state: "loading", status: "" };
-	const buffer = term.buffer.active;
-	const last = buffer.baseY + buffer.cursorY;
-	let first = 0;
-	if (!all) for (first = last; first > 0 && buffer.getLine(first).isWrapped; first--);
-	const lines = [];
-	let red = "";
-	for (let y = first; y <= last; y++) {
-		const line = buffer.getLine(y);
-		let text = "", gap = "";
-		for (let x = 0; x < line.length; x++) {
-			const cell = line.getCell(x);
-			if (cell.getWidth() === 0) continue;
-			const chars = cell.getChars();
-			if (chars === "") {
-				gap += "\x01";
-				continue;
-			}
-			text += gap + chars;
-			gap = "";
-			if (cell.isFgPalette() && cell.getFgColor() === 1) red += chars;
-		}
-		if (line.isWrapped && lines.length) lines[lines.length - 1] += text;
-		else lines.push(text);
-	}
-	return {
-		lines,
-		red,
-		state: document.getElementById("session").dataset.state,
-		status: document.getElementById("status").textContent,
-	};
-}
-
-const over = new Set(["ended", "stopped", "failed"]);
 
 // The names of the keys that press() presses.
 const named = {
@@ -172,18 +129,9 @@ class Tab {
 		return strict({ ...shown, text: shown.lines.join("\n") }, "the page's terminal");
 	}
 
-	// Waits until `test` holds of what the cursor's line shows, and returns
-	// that; after thirty seconds, throws, saying what it shows: a browser on
-	// a busy machine may stall for seconds, a page that hangs for good.
-	async until(what, test) {
-		const end = Date.now() + 30000;
-		for (;;) {
-			const shown = await this.screen(false);
-			if (test(shown)) return shown;
-			if (Date.now() > end)
-				throw new Error(`waited in vain for ${what}; the page shows (state ${shown.state}):\n${shown.text}`);
-			await sleep(5);
-		}
+	// Waits until `test` holds of what the cursor's line shows (until()).
+	until(what, test) {
+		return until(() => this.screen(false), what, test);
 	}
 	// Until the program waits for input, with `prompt` on the cursor's line
 	// if that is given.
@@ -200,12 +148,8 @@ class Tab {
 
 	// Types `text` key by key, as a person at a keyboard does: "\n" is
 	// Enter, "\t" is Tab.
-	async type(text) {
-		for (const key of text) {
-			if (key === "\n") await this.press("Enter");
-			else if (key === "\t") await this.press("Tab");
-			else await this.page.keyboard.type(key);
-		}
+	type(text) {
+		return typeKeys(this.page, text);
 	}
 	// Presses a key that named has; any other name fails the test.
 	async press(name) {

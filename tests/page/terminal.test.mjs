@@ -153,6 +153,33 @@ test("a screen reader reads the terminal's text: the prompt is there", () =>
 			prompt);
 	}));
 
+test("a screen reader hears the program's reply once, and the trace of the answer beside it", () =>
+	visit(programPage("proverb_reply"), async (tab) => {
+		await tab.waiting();
+		await tab.poll("the source", () => document.querySelector(".program code") !== null);
+		// Each text that a live region of the page takes, as it takes it.
+		await tab.evaluate(() => {
+			window.announced = [];
+			const live = '[aria-live]:not([aria-live="off"]), [role="status"], [role="alert"], [role="log"]';
+			new MutationObserver((records) => {
+				for (const record of records) {
+					const region = (record.target.nodeType === 1 ? record.target : record.target.parentElement)?.closest(live);
+					if (region?.textContent) window.announced.push(region.textContent);
+				}
+			}).observe(document.body, { subtree: true, childList: true, characterData: true });
+		});
+		await tab.type("4\n");
+		await tab.ended();
+		const reply = "Very clever. Try again.";
+		await tab.poll("the reply and the trace to be announced", (reply) =>
+			window.announced.some((text) => text.includes(reply)) && window.announced.some((text) => text.startsWith("Answer 1:")), reply);
+		// The terminal hands a screen reader its text at most once a second:
+		// a second time would come within two.
+		await new Promise((resolve) => setTimeout(resolve, 2000));
+		const announced = await tab.evaluate(() => window.announced);
+		assert.equal(announced.filter((text) => text.includes(reply)).length, 1, JSON.stringify(announced));
+	}));
+
 test('"Save transcript" saves what the terminal shows, standard error too, as a text file named after the program', () =>
 	visit(programPage("proverb_reply"), async (tab) => {
 		await tab.waiting();

@@ -6,7 +6,7 @@
 // fails it.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { Run, Session } from "../../packaging/web/session.js";
+import { Input, Run, Session } from "../../packaging/web/session.js";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -52,7 +52,7 @@ function session() {
 		traced() {},
 		refused: (why) => told.refused.push(why),
 	};
-	const s = new Session(terminal(), [new Run("echo", {})], Promise.resolve(runtime), page);
+	const s = new Session(terminal(), [new Run("echo", {}, new Input())], Promise.resolve(runtime), page);
 	s.set("running");
 	return { s, told };
 }

@@ -25,7 +25,7 @@ const status = await run(await WebAssembly.compile(readFileSync(program)), {
 	read,
 	out: () => {},
 	err: () => {},
-	watch: (seen) => answers.push(seen),
+	watch: (take) => answers.push(take()),
 });
 console.log(JSON.stringify({ sites: answers[0]?.sites.map((s) => s.lines) ?? [] }));
 for (const [i, seen] of answers.entries())

@@ -17,6 +17,7 @@
 // case after the first starts it with "Run again".
 import { writeFileSync } from "node:fs";
 import { launch, serve } from "../../support/browsers.mjs";
+import { over, readTerminal, typeKeys, until } from "../../support/screen.mjs";
 
 const [modules, folder, serverFile, ...wanted] = process.argv.slice(2);
 
@@ -60,69 +61,17 @@ const { url: base } = await serve(folder, async (request, response) => {
 writeFileSync(serverFile, JSON.stringify({ url: new URL("/", base).href, pid: process.pid, page: folder, modules }));
 busy();
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// What the page's terminal shows, and what the page says of the program:
-// the terminal's lines from the first to the cursor's (or the cursor's
-// alone, unless `all`), joined where a line runs on into the next, each
-// cell as the program or the echo wrote it, a cell that nothing wrote
-// before a written one as "\x01", and none after the last; which cells
-// show in red, the colour of standard error; the session's state and the
-// status line.
-function read(page, all = true) {
-	return page.evaluate((all) => {
-		const term = document.getElementById("terminal").xterm;
-		// The terminal comes once its code has loaded.
-		if (!term) return { screen: "", red: "", state: "loading", status: "" };
-		const buffer = term.buffer.active;
-		const last = buffer.baseY + buffer.cursorY;
-		let first = 0;
-		if (!all) for (first = last; first > 0 && buffer.getLine(first).isWrapped; first--);
-		const lines = [];
-		let red = "";
-		for (let y = first; y <= last; y++) {
-			const line = buffer.getLine(y);
-			let text = "", gap = "";
-			for (let x = 0; x < line.length; x++) {
-				const cell = line.getCell(x);
-				if (cell.getWidth() === 0) continue;
-				const chars = cell.getChars();
-				if (chars === "") {
-					gap += "\x01";
-					continue;
-				}
-				text += gap + chars;
-				gap = "";
-				if (cell.isFgPalette() && cell.getFgColor() === 1) red += chars;
-			}
-			if (line.isWrapped && lines.length) lines[lines.length - 1] += text;
-			else lines.push(text);
-		}
-		return {
-			screen: lines.join("\n"),
-			red,
-			state: document.getElementById("session").dataset.state,
-			status: document.getElementById("status").textContent,
-		};
-	}, all);
+// What the page's terminal shows, and what the page says of the program
+// (readTerminal()), with `screen`, its lines joined, as the cases take it.
+async function read(page, all = true) {
+	const shown = await page.evaluate(readTerminal, "page", all);
+	return { ...shown, text: shown.lines.join("\n"), screen: shown.lines.join("\n") };
 }
 
-// Waits until `test` holds of what the page shows, and returns that; after
-// thirty seconds, throws, saying what it shows: a browser on a machine busy
-// with much else may stall for seconds, a page that hangs for good.
-async function until(page, what, test) {
-	const end = Date.now() + 30000;
-	for (;;) {
-		const shown = await read(page, false);
-		if (test(shown)) return shown;
-		if (Date.now() > end)
-			throw new Error(`waited in vain for ${what}; the page shows (state ${shown.state}):\n${shown.screen}`);
-		await sleep(5);
-	}
-}
+const waitFor = (page, what, test) => until(() => read(page, false), what, test);
 
-const over = (shown) => ["ended", "stopped", "failed"].includes(shown.state);
-const settled = (shown) => shown.state === "waiting" || over(shown);
+const ended = (shown) => over.has(shown.state);
+const settled = (shown) => shown.state === "waiting" || ended(shown);
 
 // The steps that a case may take, each with the fields it must have:
 //   {line, prompt, paste}: once the page waits for input, with `prompt` on
@@ -150,15 +99,6 @@ async function control(page, letter) {
 	await page.keyboard.down("Control");
 	await page.keyboard.press(`Key${letter.toUpperCase()}`);
 	await page.keyboard.up("Control");
-}
-
-// Types `text` key by key, as a person at a keyboard does.
-async function type(page, text) {
-	for (const key of text) {
-		if (key === "\n") await page.keyboard.press("Enter");
-		else if (key === "\t") await page.keyboard.press("Tab");
-		else await page.keyboard.type(key);
-	}
 }
 
 // Each program's page in each browser, open for its cases: the tab, and
@@ -208,7 +148,7 @@ async function run(job) {
 async function runIn(t, steps) {
 	const { page } = t;
 	if (t.used) {
-		await until(page, "the end of the case before", over);
+		await waitFor(page, "the end of the case before", ended);
 		await page.click("#again");
 	}
 	t.used = true;
@@ -217,22 +157,22 @@ async function runIn(t, steps) {
 	for (const step of steps) {
 		const kind = kindOf(step);
 		if (kind === "line") {
-			await until(page, `the prompt ${JSON.stringify(step.prompt)}`, (shown) =>
+			await waitFor(page, `the prompt ${JSON.stringify(step.prompt)}`, (shown) =>
 				shown.state === "waiting" && shown.screen === step.prompt);
 			if (step.paste) {
 				await page.evaluate((text) => document.getElementById("terminal").xterm.paste(text), step.line);
 				if (!step.line.endsWith("\n")) await control(page, "d");
 			} else {
-				await type(page, step.line.replace(/\n$/, ""));
+				await typeKeys(page, step.line.replace(/\n$/, ""));
 				if (step.line.endsWith("\n")) await page.keyboard.press("Enter");
 				else await control(page, "d");
 			}
 		} else if (kind === "end") {
-			const shown = await until(page, "the page to wait or end", settled);
+			const shown = await waitFor(page, "the page to wait or end", settled);
 			if (shown.state === "waiting") await control(page, "d");
-			await until(page, "the program's end", over);
+			await waitFor(page, "the program's end", ended);
 		} else {
-			await until(page, "the program's end", over);
+			await waitFor(page, "the program's end", ended);
 		}
 	}
 	const { screen, red, status } = await read(page);
