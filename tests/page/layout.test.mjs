@@ -160,6 +160,32 @@ test("in each window the line being typed and the buttons below it stay in view;
 			{ viewport });
 });
 
+test("at 960x540 at 200%, A+ and A- keep the page where it is; typing after scrolling down to the source brings the glance back into view", () =>
+	visit(
+		programPage("calc_ladder"),
+		async (tab) => {
+			await tab.poll("the source", () => document.querySelector(".program code") !== null);
+			await tab.waiting();
+			await tab.type("7\n");
+			await tab.waiting();
+			await tab.evaluate(() => window.scrollTo(0, 0));
+			const inWindow = () => {
+				const box = document.getElementById("larger").getBoundingClientRect();
+				return box.top >= 0 && box.bottom <= (window.visualViewport?.height ?? window.innerHeight);
+			};
+			for (const button of ["larger", "smaller"]) {
+				await tab.click(button);
+				assert.ok(await tab.evaluate(inWindow), `${button}: A+ left the window`);
+			}
+			// Down to the list of answers, below the source; then a key typed.
+			await tab.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+			await tab.evaluate(() => document.getElementById("terminal").xterm.textarea.focus({ preventScroll: true }));
+			await tab.type("2");
+			await tab.until("the key typed", (shown) => shown.text === "Enter num2 : 2");
+			assert.equal(await tab.evaluate(glanceMissing, false), "");
+		},
+		{ viewport: { width: 480, height: 270, deviceScaleFactor: 2 } }));
+
 test("A+ and A- change the text of the terminal and of the source alike, and the next visit keeps the size", async () => {
 	const sizes = () => ({
 		terminal: document.getElementById("terminal").xterm.options.fontSize,
