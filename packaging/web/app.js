@@ -288,6 +288,8 @@ function terminal() {
 		cursorBlink: true,
 		screenReaderMode: true,
 		scrollback: 100000,
+		// Decorations box what the step shown wrote (session.js's box()).
+		allowProposedApi: true,
 		fontSize: savedFontSize(),
 		theme: { background: "#1e1e1e", foreground: "#e8e8e8", red: "#ff8c8c" },
 	});
@@ -556,10 +558,13 @@ class Shown {
 			: `${picked ? `Answer ${k} of ${session.answers.length}` : "The latest answer"}${this.step === null ? "" : ", one of its steps"} is shown.`;
 		const all = this.steps();
 		const stepOf = (steps) => (this.step === null || !steps.length ? null : steps[Math.min(this.step, steps.length - 1)]);
+		// The terminal shows the first program's output: what its step
+		// wrote is boxed there.
 		this.views.forEach((view, i) => {
 			const step = stepOf(all[i]);
-			view.show(runs[i].traces[k] ?? null, about, step, step ? runs[i].wrote(step) : "");
+			view.show(runs[i].traces[k] ?? null, about, step, step ? runs[i].wrote(step) : "", i === 0);
 		});
+		session.box(stepOf(all[0]));
 		// One sentence for a screen reader, of the first program, once.
 		const sentence = this.views[0]
 			? this.watching.said(this.views[0], runs[0].traces[k], about, stepOf(all[0]), runs[0].traces[k - 1]?.values)

@@ -75,17 +75,21 @@ export class Run {
 		// K, once the program has read it and waits again or ends.
 		this.traces = [];
 		this.status = null; // the exit status, once the program has ended
+		this.handed = null; // how many lines had been handed over at its last run
 	}
 
 	// Runs the program on all that was handed over, with `runtime`, and
-	// answers what it wrote that no run before had: [bytes, error] pieces.
+	// answers what it wrote that no run before had: [bytes, error, at]
+	// pieces, `at` the offset of the piece in its stream.
 	async step(runtime) {
 		const fresh = [];
 		let written = 0;
+		const sizes = [0, 0];
 		const take = (error) => (bytes) => {
 			const skip = Math.max(0, this.shown - written);
 			written += bytes.length;
-			if (skip < bytes.length) fresh.push([bytes.slice(skip), error]);
+			sizes[+error] += bytes.length;
+			if (skip < bytes.length) fresh.push([bytes.slice(skip), error, sizes[+error] - bytes.length + skip]);
 		};
 		// What ran, for each answer: the steps after the program read it,
 		// up to the read that waits for the next (runtime.js's look()). A
@@ -124,6 +128,9 @@ export class Run {
 		} catch (e) {
 			if (!(e instanceof Waiting)) throw e;
 		}
+		// The run took its input as it went, so lines handed over while it
+		// was starting joined it.
+		this.handed = this.input.reads.length;
 		if (status !== null && traces[answer]) traces[answer].waits = traces[answer].waitsInMain = null;
 		for (const [bytes, error] of fresh) this.output[error ? "err" : "out"].push(bytes);
 		this.shown = Math.max(this.shown, written);
@@ -186,8 +193,15 @@ export class Session {
 		this.state = "starting";
 		this.queue = Promise.resolve(); // the runs, one after another
 		this.drawing = Promise.resolve(); // what the terminal is given, in order
-		this.pending = false; // a run waits to start
 		this.idle = []; // called once the program waits, or is over
+		// Where in the terminal the first program's steps began and ended
+		// writing: "out:N" or "err:N", an offset in that stream, to
+		// {start, end}, each a terminal's line (a marker) and column: where
+		// the text from that offset begins, and where the text up to it
+		// ends. The echo of an answer may stand between the two. And the
+		// boxes drawn around what a step wrote.
+		this.places = new Map();
+		this.boxes = [];
 		// A link's answers being typed: {at, of}, the line being typed and
 		// how many there are. Keys typed meanwhile are refused.
 		this.replaying = null;
@@ -207,6 +221,56 @@ export class Session {
 		this.drawing = this.drawing.then(() => {
 			if (this.state !== "gone") this.term.write(text);
 		});
+	}
+
+	// Gives the terminal `bytes`, the piece of `stream` ("out" or "err")
+	// from its offset `at`, and notes where in the terminal each offset of
+	// `ends` within it falls. The pieces go in at once, each note after its
+	// piece: the terminal calls back in order, as it takes each in.
+	writeNoting(bytes, stream, at, ends) {
+		const cuts = [...ends].filter((end) => end >= at && end <= at + bytes.length).sort((a, b) => a - b);
+		this.drawing = this.drawing.then(() => {
+			if (this.state === "gone") return;
+			let done = 0;
+			for (const cut of cuts) {
+				if (cut - at > done) this.term.write(bytes.subarray(done, cut - at));
+				done = cut - at;
+				this.term.write("", () => {
+					const place = { marker: this.term.registerMarker(0), x: this.term.buffer.active.cursorX };
+					const key = `${stream}:${cut}`;
+					const known = this.places.get(key);
+					if (known && known.start !== known.end) known.start.marker.dispose();
+					this.places.set(key, { start: place, end: known?.end ?? place });
+				});
+			}
+			if (done < bytes.length) this.term.write(bytes.subarray(done));
+		});
+	}
+
+	// Boxes in the terminal what `step` of the first program wrote
+	// (runtime.js's look()), where the terminal still holds it, a box for
+	// each row; null takes the boxes away.
+	box(step) {
+		for (const { decoration, marker } of this.boxes.splice(0)) {
+			decoration?.dispose();
+			marker.dispose();
+		}
+		if (!step) return;
+		const buffer = this.term.buffer.active;
+		const cols = this.term.cols;
+		for (const [stream, [begin, end]] of [["out", step.out], ["err", step.err]]) {
+			const from = this.places.get(`${stream}:${begin}`)?.start, to = this.places.get(`${stream}:${end}`)?.end;
+			if (begin === end || !from || !to || from.marker.line < 0 || to.marker.line < 0) continue;
+			for (let line = from.marker.line; line <= to.marker.line; line++) {
+				const x = line === from.marker.line ? from.x : 0;
+				const width = (line === to.marker.line ? Math.min(to.x, cols) : cols) - x;
+				if (x >= cols || width <= 0) continue;
+				const marker = this.term.registerMarker(line - buffer.baseY - buffer.cursorY);
+				const decoration = this.term.registerDecoration({ marker, x, width });
+				decoration?.onRender((element) => element.classList.add("wrote"));
+				this.boxes.push({ decoration, marker, x, width });
+			}
+		}
 	}
 
 	// Resolves once the terminal shows all that it was given.
@@ -232,18 +296,25 @@ export class Session {
 	set(state, status = "") {
 		if (this.state === "gone") return;
 		this.state = state;
-		if (state !== "gone") {
+		if (state === "gone") this.box(null);
+		else {
 			const typing = this.replaying && !over.has(state) && state !== "stopping";
 			this.page.show(state, typing ? `Typing the link's answers (${this.replaying.at} of ${this.replaying.of})...` : status);
 		}
-		if (state !== "running" && state !== "starting") for (const resolve of this.idle.splice(0)) resolve();
+		if (state === "waiting" || over.has(state)) for (const resolve of this.idle.splice(0)) resolve();
 	}
 
-	// Resolves once the program waits for a line with no run to come, or is
-	// over.
+	// Resolves once the program waits for a line, or is over. A session
+	// that stops goes on to be over.
 	waits() {
-		if (this.state !== "running" && this.state !== "starting" && !this.pending) return Promise.resolve();
-		return new Promise((resolve) => this.idle.push(resolve)).then(() => this.waits());
+		if (this.state === "waiting" || over.has(this.state)) return Promise.resolve();
+		return new Promise((resolve) => this.idle.push(resolve));
+	}
+
+	// Whether lines were handed over that no run has taken yet: a run is
+	// to come for them.
+	unread() {
+		return this.runs[0].handed !== this.runs[0].input.reads.length;
 	}
 
 	fail(e) {
@@ -253,20 +324,23 @@ export class Session {
 	// Runs the programs on all that was handed over so far, and shows what
 	// the first wrote beyond what is shown: standard error in red. Lines
 	// handed over while a run waits to start (typed ahead, or pasted) join
-	// that run.
+	// that run, and the runs queued for them find nothing left to do.
 	step() {
-		if (this.pending) return this.queue;
-		this.pending = true;
 		this.queue = this.queue
 			.then(async () => {
-				this.pending = false;
-				if (over.has(this.state)) return;
+				if (over.has(this.state) || !this.unread()) return;
 				const runtime = await this.runtime;
+				const known = this.runs[0].traces.length;
 				const fresh = await this.runs[0].step(runtime);
 				for (const run of this.runs.slice(1)) await run.step(runtime);
-				for (const [bytes, error] of fresh) {
+				// Where the new answers' steps begin and end writing, in
+				// each stream: the terminal notes those places.
+				const ends = [new Set(), new Set()];
+				for (const trace of this.runs[0].traces.slice(known))
+					for (const step of trace.steps) for (const [i, range] of [step.out, step.err].entries()) range.forEach((at) => ends[i].add(at));
+				for (const [bytes, error, at] of fresh) {
 					if (error) this.write("\x1b[31m");
-					this.write(bytes);
+					this.writeNoting(bytes, error ? "err" : "out", at, ends[+error]);
 					if (error) this.write("\x1b[39m");
 				}
 				// The page says it waits, or has ended, once the terminal
@@ -276,7 +350,7 @@ export class Session {
 				this.page.traced(this);
 				const status = this.runs[0].status;
 				if (status !== null) this.end(`${this.name} ended: exit status ${status}.`, "ended");
-				else if (this.state !== "stopping" && !this.pending) this.set("waiting");
+				else if (this.state !== "stopping" && !this.unread()) this.set("waiting");
 			})
 			.catch((e) => this.fail(e));
 		return this.queue;

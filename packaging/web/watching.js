@@ -64,8 +64,9 @@ export class SourceView {
 	// the values there. `about` says which answer the trace is of. With `step`, one of
 	// the answer's steps is shown instead of the wait: its line carries
 	// data-now, the values are those after it, the ones it changed carry
-	// data-changed, and `wrote` says what it wrote.
-	show(trace, about, step = null, wrote = "") {
+	// data-changed, and `wrote` says what it wrote; `boxed`, that the
+	// terminal boxes that.
+	show(trace, about, step = null, wrote = "", boxed = false) {
 		for (const e of this.element.querySelectorAll("[data-ran], [data-waits], [data-calls], [data-now]")) {
 			delete e.dataset.ran;
 			delete e.dataset.waits;
@@ -87,7 +88,8 @@ export class SourceView {
 			shown = this.lines.get(step.lines[0]);
 			for (let line = step.lines[0]; line <= step.lines[1]; line++) this.lines.get(line)?.setAttribute("data-now", "");
 			({ values, changed } = step);
-			if (this.wrote) this.wrote.textContent = wrote ? `It wrote ${JSON.stringify(wrote)}.` : "It wrote nothing.";
+			if (this.wrote)
+				this.wrote.textContent = wrote ? `It wrote ${JSON.stringify(wrote)}${boxed ? ", boxed in the terminal" : ""}.` : "It wrote nothing.";
 		} else if (shown && trace.waits !== null) shown.setAttribute("data-waits", "");
 		// What follow() scrolls to, once the page has laid itself out.
 		this.followed = { shown, ran: [...trace.ran].map((n) => this.lines.get(n)).filter(Boolean), stepping: step !== null };
@@ -137,17 +139,26 @@ export function said(view, trace, about, step, before) {
 // the answer before), with each step's changes in turn. A variable is in
 // scope at a step of main if the step's site is in its scope; at a step of
 // another function, where main's last step was.
+//
+// The record notes a variable's end ("not set in this pass") on the last
+// step of its scope, where it is still alive and holds its value: the
+// program leaves the scope after that step. So that end shows from the
+// next step on, and is no change of the step it is noted on.
 export function stepsOf(trace, before) {
 	let values = trace.variables.map((v, i) => ({ name: v.name, state: "not set in this pass", text: "", ...before?.[i] }));
 	let inMain = null;
+	let ending = new Map();
 	return trace.steps.map((step, k) => {
 		if (trace.sites[step.site].inMain) inMain = step.site;
-		const changed = new Set(step.changes.map((c) => c.variable));
+		const own = new Map(step.changes.map((c) => [c.variable, c]));
+		const changes = new Map([...ending, ...[...own].filter(([, c]) => c.state !== "not set in this pass")]);
+		ending = new Map([...own].filter(([, c]) => c.state === "not set in this pass"));
 		values = values.map((value, i) => {
-			const change = step.changes.findLast((c) => c.variable === i);
+			const change = changes.get(i);
 			const [first, last] = trace.variables[i].scope;
 			return { ...value, ...(change && { state: change.state, text: change.text }), inScope: inMain !== null && first <= inMain && inMain <= last };
 		});
+		const changed = new Set([...own.keys()].filter((i) => !ending.has(i)));
 		return { ...step, number: k + 1, values, changed };
 	});
 }

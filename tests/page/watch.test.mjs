@@ -282,6 +282,12 @@ function stepOf(name) {
 		said: part.querySelector(".trace").textContent,
 		wrote: part.querySelector("[data-wrote]").hidden ? null : part.querySelector("[data-wrote]").textContent,
 		changed: [...part.querySelectorAll("[data-changed]")].map((e) => e.dataset.variable),
+		got: part.querySelector('[data-variable="got"]').textContent,
+		// The text of the terminal's cells that the page boxes, row by row,
+		// and how many of the boxes the terminal has drawn.
+		boxed: document.getElementById("terminal").session.boxes.map(({ marker, x, width }) =>
+			document.getElementById("terminal").xterm.buffer.active.getLine(marker.line).translateToString(false, x, x + width)),
+		drawn: document.querySelectorAll("#terminal .xterm-decoration.wrote").length,
 	};
 }
 
@@ -311,8 +317,14 @@ test("an answer's steps, one at a time and in order: the ladder tests each choic
 		assert.ok(tests.every((at, i) => at >= 0 && (i === 0 || at > tests[i - 1])), `the ladder's steps: ${lines}`);
 		assert.match(ladder[tests[0]].said, /step \d+ of \d+: line \d+: false\./);
 		assert.match(ladder[tests[3]].said, /: true\./);
+		// What the division's step wrote is said, and boxed in the terminal.
+		// It is the last step of the loop's body, where got still holds 3.
 		const division = ladder.find((s) => s.line === lineOf("calc_ladder", 'std::cout << "Ans Num1 / Num2 = " << quot;'));
-		assert.equal(division.wrote, 'It wrote "Ans Num1 / Num2 = 3".');
+		assert.equal(division.wrote, 'It wrote "Ans Num1 / Num2 = 3", boxed in the terminal.');
+		assert.deepEqual(division.boxed, ["Ans Num1 / Num2 = 3"]);
+		assert.equal(division.drawn, 1);
+		assert.deepEqual([division.got, division.changed], ["3", []]);
+		assert.deepEqual(ladder.filter((s) => s.wrote === "It wrote nothing.").flatMap((s) => s.boxed), []);
 		const quotient = ladder.find((s) => s.line === lineOf("calc_ladder", "const int quot = num2 == 0 ? 0 : num2 == -1 ? static_cast<int>(0u - a) : num1 / num2;"));
 		assert.deepEqual(quotient.changed, ["quot"]);
 		// The switch, stepped beside it, goes from its switch to case 4.
