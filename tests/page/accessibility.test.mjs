@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // axe-core finds nothing wrong with the list, nor with a program's page,
-// waiting or ended, in the light theme or the dark one.
+// waiting, stepping through an earlier answer, or ended, in the light
+// theme or the dark one.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -54,7 +55,7 @@ test("a program's page passes axe-core's check while the program waits", () =>
 		assert.deepEqual(await findings(tab), []);
 	}));
 
-test("a program's page passes axe-core's check with answers to choose from and values shown", () =>
+test("a program's page passes axe-core's check with answers to choose from and values shown, and with an earlier answer's step shown", () =>
 	visit(programPage("grade_report"), async (tab) => {
 		await source(tab);
 		for (const answer of ["Ann", "Lee"]) {
@@ -62,6 +63,11 @@ test("a program's page passes axe-core's check with answers to choose from and v
 			await tab.type(`${answer}\n`);
 		}
 		await tab.waiting();
+		assert.deepEqual(await findings(tab), []);
+		// The past, said so, and a step of it, with what it wrote.
+		await tab.clickOn('#answers [data-answer="1"]');
+		await tab.click("next");
+		await tab.poll("the step shown", () => document.querySelector("[data-now]") !== null && !document.getElementById("past").hidden);
 		assert.deepEqual(await findings(tab), []);
 	}));
 
