@@ -50,12 +50,13 @@ export async function serve(folder, other = (request, response) => response.writ
 // system that prefers a dark theme.
 export async function launch(modules, name, path, { dark = false } = {}) {
 	const puppeteer = createRequire(join(modules, "/"))("puppeteer-core");
-	// Chromium runs as root only without its sandbox; no connection leaves
-	// this machine (the flags that the machine's closed network wants).
+	// No connection leaves this machine (the flags that a closed network
+	// wants). Chromium runs as root only without its sandbox, which it
+	// keeps for any other user.
 	const args =
 		name === "chrome"
-			? ["--no-sandbox", "--disable-gpu", "--disable-quic", "--disable-background-networking",
-			   "--disable-component-update", "--disable-sync"]
+			? ["--disable-gpu", "--disable-quic", "--disable-background-networking", "--disable-component-update",
+			   "--disable-sync", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])]
 			: [];
 	if (dark && name === "chrome") args.push("--force-dark-mode");
 	const extraPrefsFirefox = dark ? { "layout.css.prefers-color-scheme.content-override": 0 } : {};
