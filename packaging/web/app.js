@@ -315,7 +315,6 @@ function terminal() {
 	// Side by side, the terminal takes what its column leaves it, which
 	// changes as the buttons below it do.
 	new ResizeObserver(() => wide() && fit.fit()).observe($("terminal"));
-	term.onWriteParsed(keepInView);
 	return { term, fit: () => fitToWindow(term, fit), refit, textSize };
 }
 
@@ -349,7 +348,14 @@ function typing(term, current) {
 		if (copying) $("shared").textContent = "Selection copied.";
 		copying = false;
 	});
-	term.onData((data) => current()?.type(data));
+	// What the person types brings the glance back into view, should they
+	// have scrolled away; what a link types leaves the page where they
+	// scrolled it.
+	const typed = (data) => {
+		current()?.type(data);
+		keepInView();
+	};
+	term.onData(typed);
 	// In screen-reader mode the terminal takes text from key presses alone,
 	// lest a key's text come twice; text that comes with no key press of its
 	// own (from a phone's on-screen keyboard, or a character that a keyboard
@@ -362,11 +368,11 @@ function typing(term, current) {
 		true);
 	term.textarea.addEventListener("keyup", () => (pressed = false), true);
 	term.textarea.addEventListener("input", (e) => {
-		if (e.inputType === "insertText" && e.data && !pressed && !e.isComposing) current()?.type(e.data);
+		if (e.inputType === "insertText" && e.data && !pressed && !e.isComposing) typed(e.data);
 		pressed = false;
 	});
 	const key = (data) => (e) => {
-		current()?.type(data);
+		typed(data);
 		back(e);
 	};
 	$("eof").addEventListener("click", key("\x04"));
@@ -625,16 +631,15 @@ async function open(name, answers, other, at) {
 	});
 
 	const start = async (typed = null) => {
-		term.reset();
 		current?.set("gone");
+		// A reset sent as the terminal's own escape, after all that the
+		// session replaced gave it: what it gave shows on the old screen,
+		// not on the fresh one.
+		term.write("\x1bc");
 		const page = {
 			show,
 			answered: () => shown.latest(),
-			// A new answer's trace, with the glance brought into view.
-			traced: () => {
-				shown.render();
-				keepInView();
-			},
+			traced: () => shown.render(),
 			// Keys refused, and why: said until the link's answers are typed.
 			refused: (why) => ($("shared").textContent = why),
 		};
@@ -645,9 +650,15 @@ async function open(name, answers, other, at) {
 		$("terminal").session = s;
 		shown.latest();
 		s.set("starting", `Starting ${$("program").textContent}...`);
-		try {
+		// Lines typed ahead while the programs load wait for them, as the
+		// runs that they ask for come after.
+		const loading = (async () => {
 			for (const run of runs) run.module = await compiled(run.name);
 			await runtime;
+		})();
+		s.waitFor(loading);
+		try {
+			await loading;
 		} catch (e) {
 			s.set("failed", `Could not start ${name}: ${e.message}`);
 			return;

@@ -317,6 +317,12 @@ export class Session {
 		return this.runs[0].handed !== this.runs[0].input.reads.length;
 	}
 
+	// The runs wait for `ready` (the programs' loading): lines handed over
+	// before then are the first run's.
+	waitFor(ready) {
+		this.queue = this.queue.then(() => ready).catch(() => {});
+	}
+
 	fail(e) {
 		if (!over.has(this.state)) this.set("failed", `${this.name} failed: ${e.message}`);
 	}
@@ -471,7 +477,7 @@ export class Session {
 	hand(text) {
 		this.line = "";
 		this.runs[0].input.add(text);
-		this.set("running");
+		if (this.state !== "starting") this.set("running");
 		this.page.answered(this);
 		this.step();
 	}

@@ -86,3 +86,19 @@ test("while a link's answers are typed, the status says how far it is, and keys 
 		assert.equal((await tab.screen()).text, (await tab.render(native.screen)).text);
 	});
 });
+
+test("Restart while a link's answers are typed starts the program afresh, and the page goes on taking keys", () => {
+	const answers = "1\n".repeat(150);
+	return visit(`${programPage("calc_ladder")}&input=${encodeURIComponent(answers)}`, async (tab) => {
+		await tab.until("the link's answers to be typed", (s) => /^Typing the link's answers \(\d+ of 150\)\.\.\.$/.test(s.status));
+		await tab.click("restart");
+		await tab.until("the first prompt, afresh", (s) => s.state === "waiting" && s.status === "" && s.text === "Enter num1 : ");
+		assert.deepEqual(await listed(tab), []);
+		await tab.type("7\n");
+		await tab.waiting("Enter num2 : ");
+		// The session replaced types no more, and writes nothing.
+		assert.deepEqual(await listed(tab), ["1"]);
+		const native = linux("calc_ladder", keysOf("7\n"));
+		assert.equal((await tab.screen()).text, (await tab.render(native.screen)).text);
+	});
+});

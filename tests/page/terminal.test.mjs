@@ -236,6 +236,22 @@ test('"Restart" while the program runs starts it afresh', () =>
 		assert.equal((await tab.screen()).text, program("grade_report").first_prompt);
 	}));
 
+test("an answer typed while the program loads waits for it, as typing ahead does on Linux, and is the program's first", () =>
+	visit(
+		programPage("proverb_reply"),
+		async (tab) => {
+			await tab.until("the program to load", (s) => s.state === "starting");
+			await tab.evaluate(() => document.getElementById("terminal").xterm.focus());
+			await tab.type("4\n");
+			tab.release();
+			const shown = await tab.ended();
+			const native = linux("proverb_reply", ["4\r"]);
+			assert.equal(shown.status, `proverb_reply ended: exit status ${native.exit}.`);
+			// The echo comes first, then all that the program writes.
+			assert.equal((await tab.screen()).text, `4\n${native.out}`);
+		},
+		{ hold: "programs/proverb_reply.wasm" }));
+
 test("a link whose answers hold ESC or NUL types them as given, as a Linux terminal shows them", () =>
 	visit(`${programPage("proverb_reply")}&input=%1B9%0A`, async (tab) => {
 		await tab.ended();
