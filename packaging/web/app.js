@@ -351,9 +351,13 @@ function typing(term, current) {
 	// What the person types brings the glance back into view, should they
 	// have scrolled away; what a link types leaves the page where they
 	// scrolled it.
+	// Once a frame, before the frame lays the page out: a reading of where
+	// things are at each key would lay it out once more each time.
+	let frame = 0;
 	const typed = (data) => {
 		current()?.type(data);
-		keepInView();
+		cancelAnimationFrame(frame);
+		frame = requestAnimationFrame(keepInView);
 	};
 	term.onData(typed);
 	// In screen-reader mode the terminal takes text from key presses alone,
@@ -588,7 +592,7 @@ class Shown {
 			this.fit();
 			if (!document.activeElement?.closest("#answers")) keepInView();
 		}
-		for (const view of this.views) view.follow();
+		for (const view of this.views) view.follow(resize);
 	}
 }
 

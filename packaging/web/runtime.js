@@ -99,6 +99,12 @@ function reset(memory, at, { layout }) {
 	new DataView(memory.buffer).setUint32(at + layout("Record.reset"), 1, true);
 }
 
+// Tells the program whether to read no values until told otherwise: the
+// reader takes none of the records to come (watch.hpp).
+function quiet(memory, at, { layout }, on) {
+	new DataView(memory.buffer).setUint32(at + layout("Record.quiet"), on ? 1 : 0, true);
+}
+
 // What a watched program recorded since the last look: one answer's steps
 // in order, and what it leaves for the next. Each step has its lines
 // ([first, last]), its kind, the case label's line it jumped to (a
@@ -181,8 +187,12 @@ function look(memory, at, known, { sites, variables }) {
 // output and error. `watch(take)`, if given, is called before each read of
 // standard input and at the end; take() answers what a watched program
 // recorded since the call before (look()). A record not taken is
-// dropped: reading it is most of a run's cost, and a caller that has it
-// from an earlier run need not.
+// dropped: reading it costs, and a caller that has it from an earlier run
+// need not. A watch() that answers false will take no record until it
+// answers otherwise: the program then reads no values, which is most of a
+// run's cost. So it answers false only where it will take neither the
+// next record nor the one after, whose changes count from the values that
+// the next one reads.
 export async function run(module, { args, read, out, err, watch = null }) {
 	const input = new Stream({ read });
 	const fds = [input, new Stream({ write: out }), new Stream({ write: err })];
@@ -198,8 +208,9 @@ export async function run(module, { args, read, out, err, watch = null }) {
 		let tables = null;
 		const seen = () => {
 			let taken = false;
-			watch(() => ((taken = true), look(memory, at, known, (tables ??= tablesOf(memory, at, known)))));
+			const wanted = watch(() => ((taken = true), look(memory, at, known, (tables ??= tablesOf(memory, at, known)))));
 			if (!taken) reset(memory, at, known);
+			quiet(memory, at, known, wanted === false);
 		};
 		input.beforeRead = seen;
 		const status = system.start(instance);

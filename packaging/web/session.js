@@ -46,6 +46,10 @@ export class Input {
 		let index = 0, offset = 0;
 		return {
 			answer: 0,
+			// The line that the next read gives bytes of, from 1.
+			get next() {
+				return index + 1;
+			},
 			read(size) {
 				if (index >= reads.length) throw new Waiting();
 				const read = reads[index];
@@ -100,10 +104,13 @@ export class Run {
 		const traces = [];
 		const known = this.traces;
 		let answer = 0;
+		// The program reads no values for an answer whose trace, and the
+		// next answer's, the run before has (runtime.js's run()).
 		const watch = (take) => {
+			const wanted = reader.next + 1 >= known.length;
 			if (answer < known.length) {
 				traces[answer] = known[answer];
-				return;
+				return wanted;
 			}
 			const seen = take();
 			const before = traces[answer];
@@ -116,6 +123,7 @@ export class Run {
 						changesLost: before.changesLost + seen.changesLost,
 					}
 				: seen;
+			return wanted;
 		};
 		const read = (size) => {
 			const data = reader.read(size);

@@ -113,7 +113,10 @@ extern "C" const watch::Name watch_variables[WATCH_VARIABLES];
 namespace watch {
 
 // The record of one answer: the reader takes it at each read and sets
-// `reset`; the next marker then starts the next answer's.
+// `reset`; the next marker then starts the next answer's. A reader that
+// will not take the coming records sets `quiet`: no values are read, which
+// costs the most. It clears it an answer before one that it takes, whose
+// changes are then counted from values read afresh.
 // All of it starts as zeros, which take no room in the program's file; the
 // tables are filled in as the program starts.
 struct Record {
@@ -122,6 +125,7 @@ struct Record {
 	const Name *names = nullptr;
 	u32 variable_count = 0;
 	u32 reset = 0;	      // set by the reader
+	u32 quiet = 0;	      // set by the reader
 	u32 steps = 0;	      // kept in `step`
 	u32 more = 0;	      // steps past step_limit, not kept
 	u32 changes = 0;      // kept in `change`
@@ -193,6 +197,7 @@ struct watch_field {
 						   WATCH_AT(Record, names),
 						   WATCH_AT(Record, variable_count),
 						   WATCH_AT(Record, reset),
+						   WATCH_AT(Record, quiet),
 						   WATCH_AT(Record, steps),
 						   WATCH_AT(Record, more),
 						   WATCH_AT(Record, changes),
@@ -421,6 +426,8 @@ inline void close()
 {
 	begin();
 	Record &r = watch_record;
+	if (r.quiet)
+		return;
 	for (u32 i = 0; i < WATCH_VARIABLES; i++) {
 		Text t;
 		u8 state = live[i].declared ? (live[i].set ? valued : unset) : unset_in_pass;

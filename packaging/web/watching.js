@@ -46,8 +46,10 @@ export class SourceView {
 	// room around the box has its size: where the program waits, with the
 	// lines that ran beside it; a step's line only when it, or every other
 	// line that ran, is out of view, lest the source jump at each step.
-	follow() {
-		if (!this.followed?.shown) return;
+	// What show() found shown already stays where it is, unless the box's
+	// size has changed (`resized`).
+	follow(resized = false) {
+		if (!this.followed?.shown || (this.followed.again && !resized)) return;
 		const { shown, ran, stepping } = this.followed;
 		if (!stepping || !this.inView(shown) || !ran.some((e) => e !== shown && this.inView(e))) this.scrollTo(shown, ran);
 	}
@@ -67,6 +69,14 @@ export class SourceView {
 	// data-changed, and `wrote` says what it wrote; `boxed`, that the
 	// terminal boxes that.
 	show(trace, about, step = null, wrote = "", boxed = false) {
+		// Each answer is shown as it is typed, and again with its trace: a
+		// long run's page changes nothing that it shows already.
+		const what = [trace, about, step?.number, wrote, boxed];
+		if (this.what?.every((part, i) => part === what[i])) {
+			if (this.followed) this.followed.again = true;
+			return;
+		}
+		this.what = what;
 		for (const e of this.element.querySelectorAll("[data-ran], [data-waits], [data-calls], [data-now]")) {
 			delete e.dataset.ran;
 			delete e.dataset.waits;
