@@ -6,7 +6,12 @@
 //
 // The list of programs loads nothing more: the terminal, the runtime, the
 // program and its source load when a program's page opens.
+//
+// Opened from the disk, where browsers run no module and fetch no file,
+// the page is a bundle of these modules (disk/page.js, which start.js
+// loads), and each program's files come in a classic script of their own.
 const $ = (id) => document.getElementById(id);
+const fromDisk = location.protocol === "file:";
 
 // Loads a classic script or a style sheet of the page's own. Scripts run in
 // the order asked for, each fetched at once.
@@ -40,6 +45,21 @@ function show(state, status) {
 	if (ended) $("again").focus();
 }
 
+// A program's file, its source's part of the page ("html") or its
+// WebAssembly ("wasm"), as text or as bytes: fetched from the server, or,
+// from the disk, taken from the script that holds both (disk/NAME.js), which
+// sets them in globalThis.pageFiles, the wasm in base64.
+async function fileOf(name, kind) {
+	if (fromDisk) {
+		if (!globalThis.pageFiles?.[name]) await load("script", `disk/${name}.js`);
+		const text = globalThis.pageFiles[name][kind];
+		return kind === "html" ? text : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+	}
+	const response = await fetch(`programs/${name}.${kind}`);
+	if (!response.ok) throw new Error(`${name}.${kind}: ${response.status} ${response.statusText}`);
+	return kind === "html" ? response.text() : response.arrayBuffer();
+}
+
 // A program's part of the page: its source and its values, fetched once.
 async function sourceOf(name) {
 	const part = document.createElement("section");
@@ -47,9 +67,7 @@ async function sourceOf(name) {
 	part.dataset.program = name;
 	part.setAttribute("aria-label", `${name}: its source and its values`);
 	try {
-		const response = await fetch(`programs/${name}.html`);
-		if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-		part.innerHTML = await response.text();
+		part.innerHTML = await fileOf(name, "html");
 		const trace = document.createElement("p");
 		trace.className = "trace";
 		// What the step shown wrote, while one is.
@@ -75,10 +93,7 @@ async function sourceOf(name) {
 const modules = new Map();
 function compiled(name) {
 	if (!modules.has(name)) {
-		const module = fetch(`programs/${name}.wasm`).then(async (response) => {
-			if (!response.ok) throw new Error(`${name}.wasm: ${response.status} ${response.statusText}`);
-			return WebAssembly.compile(await response.arrayBuffer());
-		});
+		const module = fileOf(name, "wasm").then((bytes) => WebAssembly.compile(bytes));
 		// A failed fetch may be tried again.
 		module.catch(() => modules.delete(name));
 		modules.set(name, module);
@@ -88,16 +103,19 @@ function compiled(name) {
 
 // A link to the page that opens the program, beside `other` if given,
 // types `answers`, and shows what `at` says: an answer, or an answer and
-// one of its steps ("3.7"), where the latest is not.
+// one of its steps ("3.7"), where the latest is not. On a server, the run
+// is in the link's query; on the disk, after its "#", which a file's
+// address keeps wherever it is opened.
 function linkTo(name, other, answers, at) {
 	const url = new URL(location.href);
-	url.hash = "";
-	url.search = new URLSearchParams({
+	const run = new URLSearchParams({
 		program: name,
 		...(other ? { with: other } : {}),
 		...(answers ? { input: answers } : {}),
 		...(at ? { at } : {}),
 	}).toString();
+	url.search = fromDisk ? "" : run;
+	url.hash = fromDisk ? run : "";
 	return url.href;
 }
 
@@ -270,10 +288,13 @@ function keyTo(parts, name, other) {
 }
 
 // The programs' sources, in the page once fetched, with the key above.
+// Framed, the links to the other program of a pair stay framed.
 async function sourcesOf(names) {
 	const parts = await Promise.all(names.map(sourceOf));
 	$("sources").before(keyTo(parts, ...names));
 	$("sources").replaceChildren(...parts);
+	if (document.body.classList.contains("embed"))
+		for (const link of $("sources").querySelectorAll(".pair a.other, .pair a.compare")) link.search += "&embed";
 	return parts;
 }
 
@@ -400,6 +421,10 @@ function sizing(term, textSize) {
 		});
 }
 
+// The transcript: what the terminal shows, standard error marked, and
+// how the program ended. It is saved, and printed in the terminal's place.
+const transcript = (term) => `${shownText(term)}[${$("status").textContent || "the program runs"}]\n`;
+
 // Copy, save and link, each then back to the terminal. `link()` answers
 // the link to the run, or null while there is none.
 function sharing(term, names, link) {
@@ -418,12 +443,10 @@ function sharing(term, names, link) {
 				$("shared").textContent = "The browser refused the clipboard: save the transcript instead.";
 			}
 		}));
-	// The transcript: what the terminal shows, standard error marked, and
-	// how the program ended.
 	$("save").addEventListener(
 		"click",
 		then(() => {
-			const text = `${shownText(term)}[${$("status").textContent || "the program runs"}]\n`;
+			const text = transcript(term);
 			const url = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
 			const a = document.createElement("a");
 			a.href = url;
@@ -496,9 +519,10 @@ class Shown {
 			if (found !== undefined) this.go(this.answers.shown(), found);
 		});
 		// "Jump to the differences" moves each source to its first line of
-		// code that differs.
+		// code that differs, and neither the page nor its address.
 		$("sources").addEventListener("click", (e) => {
 			if (!e.target.closest(".jump")) return;
+			e.preventDefault();
 			for (const jump of $("sources").querySelectorAll(".jump")) {
 				const line = document.getElementById(jump.hash.slice(1));
 				const box = line?.closest("pre");
@@ -684,6 +708,7 @@ async function open(name, answers, other, at) {
 
 	sizing(term, textSize);
 	typing(term, () => current);
+	window.addEventListener("beforeprint", () => ($("transcript").textContent = transcript(term)));
 	$("again").addEventListener("click", () => start());
 	$("restart").addEventListener("click", () => start());
 	// The link holds the answer and the step shown, where the latest is
@@ -692,11 +717,20 @@ async function open(name, answers, other, at) {
 	await start(answers);
 }
 
-const query = new URLSearchParams(location.search);
+// What the address asks for: in its query, or after its "#" (linkTo()). A
+// run asked for after the "#" opens when that changes too, as on a click
+// on a link to it from the page itself.
+const inHash = new URLSearchParams(location.hash.slice(1));
+const query = inHash.has("program") ? inHash : new URLSearchParams(location.search);
+window.addEventListener("hashchange", () => {
+	if (new URLSearchParams(location.hash.slice(1)).has("program")) location.reload();
+});
 const name = query.get("program");
 const other = query.get("with");
 const known = [...document.querySelectorAll("[data-program]")].map((e) => e.dataset.program);
 if (known.includes(name) && (other === null || (known.includes(other) && other !== name))) {
+	// Inside a course page's frame (?embed): the run and the source alone.
+	if (query.has("embed")) document.body.classList.add("embed");
 	open(name, query.get("input"), other, query.get("at"));
 } else if (name !== null) {
 	const missing = known.includes(name) ? other : name;

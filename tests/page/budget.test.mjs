@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the page weighs, compressed as a server sends it: a visit to the
-// list, a visit to each program with its source, and the whole folder,
-// each within its budget. The benchmark measures the times.
+// list, a visit to each program with its source, and the folder that a
+// server serves, each within its budget. The benchmark measures the times.
 import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -54,11 +54,13 @@ test("a visit to the calculator pair side by side weighs at most 230 KiB", async
 	within("the pair", visited, budgets.pair);
 });
 
-test("the page's whole folder weighs at most 450 KiB", () => {
+// disk/ holds the page for the disk, which the page, served, never asks
+// for.
+test("the page's folder, less disk/, weighs at most 450 KiB", () => {
 	const files = [];
 	const walk = (dir) =>
 		readdirSync(join(folder, dir), { withFileTypes: true }).forEach((e) =>
-			e.isDirectory() ? walk(join(dir, e.name)) : files.push(join(dir, e.name)));
+			e.isDirectory() ? e.name !== "disk" && walk(join(dir, e.name)) : files.push(join(dir, e.name)));
 	walk("");
 	within("the folder", { files, bytes: files.reduce((sum, file) => sum + sent(file), 0) }, budgets.folder);
 });

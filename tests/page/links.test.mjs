@@ -91,7 +91,10 @@ test("Restart while a link's answers are typed starts the program afresh, and th
 	const answers = "1\n".repeat(150);
 	return visit(`${programPage("calc_ladder")}&input=${encodeURIComponent(answers)}`, async (tab) => {
 		await tab.until("the link's answers to be typed", (s) => /^Typing the link's answers \(\d+ of 150\)\.\.\.$/.test(s.status));
-		await tab.click("restart");
+		// From the keyboard: the list of answers, which grows above the
+		// button, moves it meanwhile.
+		await tab.evaluate(() => document.getElementById("restart").focus());
+		await tab.press("Enter");
 		await tab.until("the first prompt, afresh", (s) => s.state === "waiting" && s.status === "" && s.text === "Enter num1 : ");
 		assert.deepEqual(await listed(tab), []);
 		await tab.type("7\n");

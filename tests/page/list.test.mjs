@@ -27,7 +27,7 @@ test("loads what the list is made of, and nothing more: not the terminal, the ru
 	visit("index.html", async (tab) => {
 		await tab.page.waitForNetworkIdle({ idleTime: 200 });
 		// A headless browser may not ask for the icon.
-		const list = ["app.js", "disk.js", "icon.svg", "index.html", "style.css"];
+		const list = ["app.js", "icon.svg", "index.html", "start.js", "style.css"];
 		assert.deepEqual(tab.requested.filter((file) => !list.includes(file)), []);
 		assert.ok(tab.requested.includes("app.js"));
 	}));
@@ -46,29 +46,4 @@ test("runs its own scripts alone: a script written into the page does not run", 
 		assert.equal(logged.length, 1);
 		assert.match(logged[0], /Content.Security.Policy/i);
 		assert.equal(await tab.evaluate(() => document.documentElement.lang), "en");
-	}));
-
-test("opened from the disk, where browsers run no module, says that it must be served, and how", async () => {
-	const notice = () => document.getElementById("notice").textContent;
-	await visit("disk:index.html?program=calc_ladder", async (tab) => {
-		const said = await tab.evaluate(notice);
-		assert.match(said, /only from a web server/);
-		assert.match(said, /python3 -m http\.server/);
-	});
-	await visit("index.html", async (tab) => assert.equal(await tab.evaluate(notice), ""));
-});
-
-test("opened from the disk, a click on a program says why it cannot run, as a warning", () =>
-	visit("disk:index.html", async (tab) => {
-		const before = await tab.evaluate(() => location.href);
-		await tab.clickOn('a[data-program="grade_report"]');
-		const said = await tab.evaluate(() => ({
-			text: document.getElementById("notice").textContent,
-			warning: getComputedStyle(document.getElementById("notice"), "::before").content,
-			focused: document.activeElement.id,
-		}));
-		assert.match(said.text, /^grade_report cannot run here\. This page runs its programs only from a web server/);
-		assert.match(said.warning, /Warning/);
-		assert.equal(said.focused, "notice");
-		assert.equal(await tab.evaluate(() => location.href), before);
 	}));

@@ -65,6 +65,19 @@ function skip(why) {
 	process.exit(77);
 }
 
+// The options of a test that needs `tool` (one of facts.tools) besides the
+// browser: where it is missing, the test skips, saying why, in the list
+// that ends ctest's run too; where every tool should be there, it runs,
+// and fails.
+export function needing(tool) {
+	const why = facts.tools[tool].missing;
+	if (!why || facts.require_test_tools) return {};
+	const notes = join(facts.binary_dir, "Testing", "skipped");
+	mkdirSync(notes, { recursive: true });
+	writeFileSync(join(notes, `${process.env.PAGE_TEST}-${tool}`.replace(/[^A-Za-z0-9._]/g, "-")), `${process.env.PAGE_TEST} (what needs ${tool})\n${why}\n`);
+	return { skip: why };
+}
+
 const serverFile = join(facts.forms_dir, "browser", "server.json");
 if (!existsSync(serverFile)) skip("the page is not unpacked: ctest runs browser.prepare first, which unpacks it");
 const server = strict(JSON.parse(readFileSync(serverFile, "utf8")), "the browser form's server.json");
@@ -75,6 +88,8 @@ if (facts.tools[chosen.tool].missing) skip(facts.tools[chosen.tool].missing);
 export const folder = server.page;
 export const modules = server.modules;
 const { url: base, close: stopServing } = await serve(folder);
+// The page's address, for a test that frames it from elsewhere.
+export const served = base;
 // The browser, started for the first visit, and the one of a system that
 // prefers a dark theme, for the first visit that asks for it.
 let browser = null;
@@ -219,7 +234,7 @@ class Tab {
 	// asked for nothing from elsewhere.
 	async close() {
 		try {
-			if (!this.disk) assert.deepEqual(this.errors, [], "the page logged errors");
+			assert.deepEqual(this.errors, [], "the page logged errors");
 			assert.deepEqual(this.outside, [], "the page asked for something from elsewhere");
 		} finally {
 			await this.page.close();
@@ -232,15 +247,13 @@ class Tab {
 // refused, and the one that `hold` names held back until tab.release(),
 // in a browser on a system that prefers the `scheme`, "light" or "dark". A query is a page of the folder as served
 // ("index.html?program=calc_ladder"), or "disk:" and a page of the folder
-// opened from the disk, where the browser logs its refusal to run the
-// page's modules.
+// opened from the disk.
 export async function open(query, { viewport = null, refuse = null, hold = null, scheme = "light" } = {}) {
 	const disk = query.startsWith("disk:");
 	const from = disk ? `file://${folder}/` : base;
 	const start = (options) => launch(server.modules, chosen.puppeteer, facts.tools[chosen.tool].path, options);
 	const which = scheme === "dark" ? (dark ??= start({ dark: true })) : (browser ??= start());
 	const tab = new Tab(await (await which).newPage(), from);
-	tab.disk = disk;
 	if (viewport) await tab.page.setViewport(viewport);
 	if (refuse || hold) {
 		const held = new Promise((resolve) => (tab.release = resolve));

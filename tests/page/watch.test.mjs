@@ -238,11 +238,14 @@ test("on a narrow screen the pair stands one above the other", () =>
 test('"Compare with" on a calculator\'s page opens the pair side by side, and "Jump to the differences" goes to the first line of code that differs, in each source', () =>
 	visit(programPage("calc_switch"), async (tab) => {
 		await tab.poll("the source", () => document.querySelector(".program code") !== null);
+		const address = await tab.evaluate(() => location.href);
 		await tab.clickOn('#sources .jump');
-		const hash = await tab.evaluate(() => location.hash);
+		const hash = await tab.evaluate(() => document.querySelector("#sources .jump").hash);
 		const first = await tab.evaluate(() =>
 			[...document.querySelectorAll(".program mark.line")].find((e) => !/^\s*(\/\/|$)/.test(e.textContent)).id);
 		assert.equal(hash, `#${first}`);
+		// The page's address, which may carry a run, stays as it was.
+		assert.equal(await tab.evaluate(() => location.href), address);
 		assert.equal(first, `calc_switch-line-${lineOf("calc_switch", "const char *const name = \"calc_switch\";")}`);
 		await Promise.all([tab.page.waitForNavigation(), tab.clickOn('#sources .compare')]);
 		await tab.poll("both sources", () => document.querySelectorAll(".program code").length === 2);
