@@ -11,7 +11,7 @@ import { facts, linux, visit } from "./page.mjs";
 test("opened from the disk, the list opens each program, which runs with its source and what ran, as it runs from a server", async () => {
 	for (const p of facts.programs)
 		await visit("disk:index.html", async (tab) => {
-			await tab.clickOn(`a[data-program="${p.name}"]`);
+			await Promise.all([tab.page.waitForNavigation(), tab.clickOn(`a[data-program="${p.name}"]`)]);
 			await tab.poll("the program's source", () => document.querySelector(".program code") !== null);
 			const keys = p.input.match(/[^\n]*\n|[^\n]+$/g)?.map((line) => line.replace(/\n$/, "\r")) ?? [];
 			for (const key of keys) {
