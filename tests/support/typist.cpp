@@ -10,7 +10,8 @@
 // takes back a whole UTF-8 character. Its standard output and error are
 // pipes, so that each is known apart; the typist writes what comes through
 // them to the terminal in turn, standard error in red, as the page shows
-// it. Each KEY is written to the terminal in one piece: a key, or a paste.
+// it. Each KEY is written to the terminal in one piece: a key, or a paste,
+// whose whole echo comes before what the program writes.
 // Before the first key, and after each key that hands the program input
 // (Enter, Ctrl-D) or stops it (Ctrl-C), the typist waits until the program
 // waits for input again, or has ended, so that what it writes shows before
@@ -91,13 +92,15 @@ struct Run {
 
 	// Reads what is there to read, without waiting longer than `wait` for
 	// it, and writes what the program wrote to the terminal: all of standard
-	// output, then standard error in red.
-	void drain(std::chrono::milliseconds wait)
+	// output, then standard error in red. With `terminal_only`, it reads the
+	// terminal alone, and leaves what the program wrote for later.
+	void drain(std::chrono::milliseconds wait, bool terminal_only = false)
 	{
 		for (bool any = true; any;) {
 			any = false;
-			pollfd fds[3] = {
-				{child.from_child, POLLIN, 0}, {child.errors, POLLIN, 0}, {child.to_child, POLLIN, 0}};
+			pollfd fds[3] = {{terminal_only ? -1 : child.from_child, POLLIN, 0},
+					 {terminal_only ? -1 : child.errors, POLLIN, 0},
+					 {child.to_child, POLLIN, 0}};
 			if (poll(fds, 3, static_cast<int>(wait.count())) <= 0)
 				return;
 			std::string *sinks[3] = {&out, &err, &screen};
@@ -136,6 +139,24 @@ struct Run {
 				throw std::runtime_error("the terminal did not echo a key");
 		}
 		drain(2ms);
+	}
+
+	// Waits for the echo of a paste, all of it, before what the program
+	// writes reaches the terminal. A terminal echoes a paste's lines as it
+	// takes them in, and the program wakes at the first line: on a loaded
+	// machine, its reply could otherwise come in between.
+	void echoed_whole()
+	{
+		const std::size_t before = screen.size();
+		for (const auto until = Clock::now() + 10s; screen.size() == before;) {
+			drain(10ms, true);
+			if (Clock::now() > until)
+				throw std::runtime_error("the terminal did not echo a paste");
+		}
+		for (std::size_t seen = 0; seen != screen.size();) {
+			seen = screen.size();
+			drain(20ms, true);
+		}
 	}
 
 	// Waits until the program sleeps in a read of its input, with more read
@@ -214,6 +235,8 @@ int main(int argc, char **argv)
 			const long long returned = reads_returned(run.child.pid);
 			write_all(run.child.to_child, key);
 			if (moves_the_program(key)) {
+				if (key.size() > 1 && key.find('\r') != std::string_view::npos)
+					run.echoed_whole();
 				run.settle(returned);
 				line = 0;
 			} else if (key == "\x7f") {
