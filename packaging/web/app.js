@@ -40,9 +40,12 @@ function show(state, status) {
 	$("status").textContent = status;
 	$("keys").hidden = ended;
 	$("stop").disabled = state === "stopping";
-	$("again").hidden = !ended;
+	// "Run again" takes the place of the keys' buttons, below the
+	// terminal, so that it has the focus where the glance is.
+	$("done").hidden = !ended;
 	$("restart").hidden = ended || state === "starting";
-	if (ended) $("again").focus();
+	// The page brings it into view with the glance (keepInView()).
+	if (ended) $("again").focus({ preventScroll: true });
 }
 
 // A program's file, its source's part of the page ("html") or its
@@ -243,7 +246,7 @@ function keepInView() {
 	const first = top.getBoundingClientRect().top;
 	const last = bottom.getBoundingClientRect().bottom;
 	if (last - first > height + 1) {
-		$("keys").scrollIntoView({ block: "nearest" });
+		($("keys").hidden ? $("done") : $("keys")).scrollIntoView({ block: "nearest" });
 		return;
 	}
 	if (first < -1) window.scrollBy(0, first);
@@ -647,7 +650,7 @@ async function open(name, answers, other, at) {
 		show("failed", `Could not start ${name}: ${e.message}`);
 		return;
 	}
-	const { Input, Run, Session } = session;
+	const { Input, Run, Session, over } = session;
 	const { term, fit, refit, textSize } = terminal();
 
 	let current = null;
@@ -665,7 +668,12 @@ async function open(name, answers, other, at) {
 		// not on the fresh one.
 		term.write("\x1bc");
 		const page = {
-			show,
+			// Once it is over, the buttons and the status below the terminal
+			// change: the terminal and the sources are sized anew.
+			show: (state, status) => {
+				show(state, status);
+				if (s === current && state !== "gone" && over.has(state)) refit();
+			},
 			answered: () => shown.latest(),
 			traced: () => shown.render(),
 			// Keys refused, and why: said until the link's answers are typed.

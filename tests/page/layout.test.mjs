@@ -10,10 +10,12 @@ import { programPage, visit } from "./page.mjs";
 
 // What of the glance is not in view: the line being typed, and in each
 // source the line where the program waits and another line that ran for
-// the answer, or the step shown, and, unless `pair`, the values. A line is
-// in view when all of it is within the window and within its source's
-// box. Answers "" when all of it is.
-function glanceMissing(pair) {
+// the answer, or the step shown, and, unless `pair`, the values. Once the
+// program has ended, the line after its last output, "Run again" with the
+// focus, and in each source the last line that ran, alone. A line is in view when
+// all of it is within the window and within its source's box. Answers ""
+// when all of it is.
+function glanceMissing(pair, ended = false) {
 	const height = window.visualViewport?.height ?? window.innerHeight;
 	const width = window.innerWidth;
 	const within = (box, outer) =>
@@ -31,15 +33,20 @@ function glanceMissing(pair) {
 	};
 	const typed = document.getElementById("terminal").xterm.textarea;
 	if (!seen(typed)) missing.push(`the line being typed (${where(typed)})`);
+	const again = document.getElementById("again");
+	if (ended && document.activeElement !== again) missing.push(`the focus on Run again: it is on ${document.activeElement.id}`);
+	if (ended && !seen(again)) missing.push(`Run again (${where(again)})`);
 	for (const part of document.querySelectorAll("#sources [data-program]")) {
 		const name = part.dataset.program;
-		const shown = part.querySelector("[data-now]") ?? part.querySelector("[data-waits]");
+		const shown = ended
+			? [...part.querySelectorAll("[data-ran]")].at(-1)
+			: part.querySelector("[data-now]") ?? part.querySelector("[data-waits]");
 		if (!shown) missing.push(`${name}'s marked line: none`);
 		else if (!seen(shown)) missing.push(`${name}'s line ${shown.dataset.line} (${where(shown)})`);
 		// The step shown is a line that ran; where the program waits, another
 		// line that ran shows beside it.
 		const ran = [...part.querySelectorAll("[data-ran]")].filter((e) => e !== shown);
-		if (!shown?.hasAttribute("data-now") && ran.length && !ran.some(seen)) missing.push(`any other line that ran in ${name}`);
+		if (!ended && !shown?.hasAttribute("data-now") && ran.length && !ran.some(seen)) missing.push(`any other line that ran in ${name}`);
 		if (pair) continue;
 		const values = part.querySelector(".values");
 		const set = [...values.querySelectorAll("[data-variable]:not([data-out-of-scope])")];
@@ -103,6 +110,24 @@ test("after each answer, the line being typed, the line where the program waits,
 					await tab.press("]");
 					assert.equal(await tab.evaluate(glanceMissing, false), "", `${name}, at step ${step}: not in view`);
 				}
+			},
+			{ viewport });
+});
+
+test("once the program has ended, its last output, Run again with the focus, the last line that ran and the values are in view together", async () => {
+	// 800x600 too: a laptop's window, where the page once scrolled the
+	// terminal away to show Run again at the page's foot.
+	const ends = [...windows.filter((w) => glanceWindows.includes(w.name)), { name: "800x600", width: 800, height: 600, deviceScaleFactor: 1 }];
+	for (const { name, ...viewport } of ends)
+		await visit(
+			programPage("proverb_reply"),
+			async (tab) => {
+				await tab.poll("the source", () => document.querySelector(".program code") !== null);
+				await tab.waiting();
+				await tab.type("9\n");
+				await tab.ended();
+				await tab.poll("the source to show the end", () => document.querySelector(".program [data-ran]") !== null);
+				assert.equal(await tab.evaluate(glanceMissing, false, true), "", `${name}: not in view`);
 			},
 			{ viewport });
 });

@@ -210,8 +210,9 @@ test('"Save transcript" saves what the terminal shows, standard error too, as a 
 test("no cursor shows once the program has ended", () =>
 	visit(programPage("proverb_reply"), async (tab) => {
 		await tab.waiting();
-		const cursor = () => document.querySelector("#terminal .xterm-cursor") !== null;
-		assert.equal(await tab.evaluate(cursor), true);
+		// The terminal draws its rows a frame after it takes the text, so
+		// the cursor may show a little after the program waits.
+		await tab.poll("the cursor to show", () => document.querySelector("#terminal .xterm-cursor") !== null);
 		await tab.type("9\n");
 		await tab.ended();
 		await tab.poll("the cursor to go", () => document.querySelector("#terminal .xterm-cursor") === null);
