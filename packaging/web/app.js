@@ -33,7 +33,8 @@ function load(tag, url) {
 
 // Shows what the session does (session.js): the state, which the page's
 // tests read too; the status line; which buttons there are; where the keys
-// go. The one place where any of it changes.
+// go. The one place where any of it changes. Answers whether the program
+// has ended, been stopped, or failed.
 function show(state, status) {
 	const ended = ["ended", "stopped", "failed"].includes(state);
 	$("session").dataset.state = state;
@@ -46,6 +47,7 @@ function show(state, status) {
 	$("restart").hidden = ended || state === "starting";
 	// The page brings it into view with the glance (keepInView()).
 	if (ended) $("again").focus({ preventScroll: true });
+	return ended;
 }
 
 // A program's file, its source's part of the page ("html") or its
@@ -650,7 +652,7 @@ async function open(name, answers, other, at) {
 		show("failed", `Could not start ${name}: ${e.message}`);
 		return;
 	}
-	const { Input, Run, Session, over } = session;
+	const { Input, Run, Session } = session;
 	const { term, fit, refit, textSize } = terminal();
 
 	let current = null;
@@ -671,8 +673,7 @@ async function open(name, answers, other, at) {
 			// Once it is over, the buttons and the status below the terminal
 			// change: the terminal and the sources are sized anew.
 			show: (state, status) => {
-				show(state, status);
-				if (s === current && state !== "gone" && over.has(state)) refit();
+				if (show(state, status) && s === current) refit();
 			},
 			answered: () => shown.latest(),
 			traced: () => shown.render(),
