@@ -33,23 +33,8 @@ function(add_program name)
 
   if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
     # The web page shows the program run: the steps of each answer in
-    # order, where it waits, and its values. It is built from a copy of its
-    # source with markers that record them, every line where it was
-    # (packaging/web/watch.py). clang parses the source for it with the
-    # command that compiles the copy, which compile_commands.json gives:
-    # the target's own flags, defines and include folders.
-    set(web ${PROJECT_SOURCE_DIR}/packaging/web)
-    set(watched ${CMAKE_CURRENT_BINARY_DIR}/watched/${name})
-    add_custom_command(OUTPUT ${watched}.cpp ${watched}.hpp ${watched}.json
-      COMMAND ${PYTHON3} ${web}/watch.py ${arg_SOURCE} ${watched}.cpp ${watched}.hpp ${watched}.json
-              --commands ${CMAKE_BINARY_DIR}/compile_commands.json
-      DEPENDS ${arg_SOURCE} ${web}/watch.py ${CMAKE_BINARY_DIR}/compile_commands.json VERBATIM)
-    add_executable(${name} ${watched}.cpp)
-    set_target_properties(${name} PROPERTIES PROGRAM_WATCHED ${watched}.json)
-    target_include_directories(${name} PRIVATE ${web})
-    target_compile_options(${name} PRIVATE -include ${watched}.hpp)
-    target_link_options(${name} PRIVATE -Wl,--export=watch_record -Wl,--export=watch_layout)
-    set_property(SOURCE ${watched}.cpp APPEND PROPERTY OBJECT_DEPENDS ${watched}.hpp ${web}/watch.hpp)
+    # order, where it waits, and its values (trace/).
+    watch_program(${name} ${arg_SOURCE})
   else()
     add_executable(${name} ${arg_SOURCE})
   endif()

@@ -39,7 +39,7 @@ set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--gc-sections -Wl,--strip-all")
 
 # The copies of the programs' sources that the page watches are made with
-# the commands that compile them (packaging/web/watch.py).
+# the commands that compile them (trace/rewriter/watch.py).
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -13,6 +13,6 @@ const Zip &zip()
 
 std::string program_file(const Program &p) { return "programs/" + std::string(p.name) + ".wasm"; }
 
-fs::path test_modules() { return fs::path(build::web_build_dir) / "packaging/web/npm-tests/node_modules"; }
+fs::path test_modules() { return fs::path(build::web_build_dir) / "page/npm-tests/node_modules"; }
 
 } // namespace web_build

@@ -26,7 +26,7 @@ TEST(Zip, IsMadeFromEveryFileThatItsBuildReads)
 	NEEDS(web_build::zip().missing());
 	const auto sources = web_build::zip().sources();
 	for (const char *file : {"CMakeLists.txt", "cmake/add_program.cmake", "LICENSE", "packaging/changelog",
-				 "packaging/web/app.js", "packaging/web/source.py", "packaging/web/index.html.in"})
+				 "page/app.js", "page/source.py", "page/index.html.in"})
 		EXPECT_TRUE(has(sources, top / file)) << file;
 	for (const auto &p : all_programs)
 		EXPECT_TRUE(has(sources, p.source)) << p.source;

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""Checks the tracer (packaging/web/watch.py) on one small program of
+"""Checks the tracer (rewriter/watch.py) on one small program of
 cases/, as a regression test: its watched copy, and the record of its
 steps, against those expected beside it.
 
@@ -28,7 +28,8 @@ HERE = pathlib.Path(__file__).resolve().parent
 # The steps that an answer's record keeps, lowered so that a case reaches
 # the limit in a few lines.
 STEP_LIMIT = 40
-WATCH = HERE.parent.parent / "packaging" / "web"
+REWRITER = HERE.parent / "rewriter"
+RUNTIME = HERE.parent / "runtime"
 
 
 def run(command, **options):
@@ -61,7 +62,7 @@ def main(name, clang, *flags):
         scratch = pathlib.Path(scratch)
         copy, header = scratch / f"{name}.cpp", scratch / f"{name}.hpp"
         traced = run(
-            [sys.executable, WATCH / "watch.py", f"cases/{name}.cpp", copy, header, scratch / f"{name}.json", clang, "-std=c++20"]
+            [sys.executable, REWRITER / "watch.py", f"cases/{name}.cpp", copy, header, scratch / f"{name}.json", clang, "-std=c++20"]
         )
         refused = case.with_suffix(".refused")
         if refused.exists() and traced.returncode != 0:
@@ -76,7 +77,7 @@ def main(name, clang, *flags):
         if not refused.exists() and not same("the watched copy", case.with_suffix(".watched"), copy.read_bytes(), update):
             return 1
         built = run(
-            [clang, "-std=c++20", *flags, "-DWATCH_NATIVE", f"-DWATCH_STEP_LIMIT={STEP_LIMIT}", f"-I{WATCH}", "-include", header,
+            [clang, "-std=c++20", *flags, "-DWATCH_NATIVE", f"-DWATCH_STEP_LIMIT={STEP_LIMIT}", f"-I{RUNTIME}", "-include", header,
              copy, "-o", scratch / "watched"]
         )
         if refused.exists():

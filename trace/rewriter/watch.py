@@ -776,7 +776,7 @@ def main(source, copy, header, description, *compiler):
         names.append(f'{{"{v["name"]}", {v["line"]}, {first}, {last}}}')
     names = ",\n\t".join(names) or '{"", 0, 1, 0}'
     pathlib.Path(header).write_text(
-        "// Made by packaging/web/watch.py: the places of the markers in this\n"
+        "// Made by trace/rewriter/watch.py: the places of the markers in this\n"
         "// program's watched copy, and main's variables with where each is in scope.\n"
         f"#define WATCH_SITES {max(len(watched.sites), 1)}\n"
         f"#define WATCH_VARIABLES {max(len(watched.variables), 1)}\n"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The page's session (packaging/web/session.js) on node, with doubles of
+// The page's session (page/session.js) on node, with doubles of
 // the terminal, the runtime and the page: how a link's answers are typed,
 // what the person types meanwhile, and a session that another replaces.
 // A session that spins for ever blocks node's timers too: ctest's deadline
 // fails it.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { Input, Run, Session } from "../../packaging/web/session.js";
+import { Input, Run, Session } from "../../../page/session.js";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
