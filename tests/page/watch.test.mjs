@@ -307,6 +307,12 @@ test("an answer's steps, one at a time and in order: the ladder tests each choic
 			await tab.click("next");
 			for (let k = 0; k < count; k++) {
 				await tab.click("next");
+				// xterm draws a box at its next frame, not when the page
+				// asks for it: the step is read once every box is drawn.
+				await tab.poll("the terminal to draw the step's boxes", () => {
+					const terminal = document.getElementById("terminal");
+					return terminal.querySelectorAll(".xterm-decoration.wrote").length === terminal.session.boxes.length;
+				});
 				steps.push(await tab.evaluate(stepOf, name));
 			}
 			// Past the last step, the page shows where the program waits again.
