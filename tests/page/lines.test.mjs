@@ -16,13 +16,18 @@
 // left out of the comparison; so is the line end that the page writes
 // after ^C, where Linux leaves it to the shell.
 //
-// The sequences come from seeds: fresh ones each run, for LINES_SECONDS
-// seconds (20 by default), or the one seed LINES_SEED. A failure prints
+// The sequences come from seeds, one after another for LINES_SECONDS
+// seconds (20 by default), from the first that the commit gives: each run
+// of a commit meets the same sequences, so that a failure is the commit's
+// and not the run's. LINES_SEED=fresh starts from a random seed instead,
+// for a longer search; LINES_SEED=N runs the one seed N. A failure prints
 // its seed and its keys; the seed replays it. A failing sequence, once
 // found and mended, is kept in kept.json, whose sequences run first.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
+import { fileURLToPath } from "node:url";
 import { browserName, facts, linux, open, programPage } from "./page.mjs";
 
 const readers = facts.programs.filter((p) => p.first_prompt).map((p) => p.name);
@@ -232,16 +237,35 @@ test("the sequences kept from earlier failures type the same at the page as at a
 	assert.equal(count, kept.length);
 });
 
-test("fresh sequences of keys type the same at the page as at a Linux terminal, wherever Linux's screen is right", async (t) => {
-	const given = process.env.LINES_SEED;
+// The first seed, and where it came from, as LINES_SEED says (above). The
+// commit's is its short hash read as a number. Out of a git checkout
+// (a source tarball), there is no commit: the seeds are fresh.
+function firstSeed(given) {
+	const fresh = () => ({ first: Math.floor(Math.random() * 2 ** 31), from: "fresh" });
+	if (given === "fresh") return fresh();
+	if (given !== undefined) {
+		if (!/^\d+$/.test(given)) throw new Error(`LINES_SEED is "${given}": a seed (digits), or "fresh"`);
+		return { first: Number(given), from: "LINES_SEED", one: true };
+	}
+	let commit;
+	try {
+		const here = fileURLToPath(new URL(".", import.meta.url));
+		const options = { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] };
+		commit = execFileSync("git", ["-C", here, "rev-parse", "HEAD"], options).slice(0, 7);
+	} catch {
+		return { ...fresh(), from: "fresh, with no git commit to take them from" };
+	}
+	return { first: parseInt(commit, 16), from: `commit ${commit}` };
+}
+
+test("sequences of keys type the same at the page as at a Linux terminal, wherever Linux's screen is right", async (t) => {
+	const { first, from, one = false } = firstSeed(process.env.LINES_SEED);
 	const seconds = Number(process.env.LINES_SECONDS ?? 20);
-	const first = given !== undefined ? Number(given) : Math.floor(Math.random() * 2 ** 31);
 	const end = Date.now() + seconds * 1000;
 	const { count, named } = await check(function* () {
-		for (let seed = first; given === undefined ? Date.now() < end : seed === first; seed++)
-			yield { seed, ...sequence(seed) };
+		for (let seed = first; one ? seed === first : Date.now() < end; seed++) yield { seed, ...sequence(seed) };
 	});
-	t.diagnostic(`${browserName}: ${count} sequences, seeds ${first} to ${first + count - 1}`);
+	t.diagnostic(`${browserName}: ${count} sequences, seeds ${first} to ${first + count - 1} (${from})`);
 	for (const why of named) t.diagnostic(`left out where Linux's screen is wrong: ${why}`);
 	assert.ok(count > 0);
 });

@@ -6,7 +6,9 @@ oracle (oracle.py) to compare with the page's record.
 
 The environment says the rest: ORACLE_SOURCE, the program's source;
 ORACLE_INPUT, a file of its answers; ORACLE_FIFO, a FIFO that becomes its
-standard input; ORACLE_OUT, where the answers' accounts go, as JSON lines.
+standard input; ORACLE_OUT, where the answers' accounts go, as JSON
+lines: the last holds the lines hit after the last read, and the exit
+status.
 
 A breakpoint at every address of the source's line table records each
 line hit. Standard input is a FIFO that this script writes an answer at a
@@ -194,5 +196,7 @@ while gdb.selected_inferior().pid:
             fifo = None
     entering = not entering
     gdb.execute("continue", to_string=True)
-out.write(json.dumps({"lines": hits}) + "\n")
+# The program's exit status: none if a signal ended it.
+status = gdb.convenience_variable("_exitcode")
+out.write(json.dumps({"lines": hits, "status": None if status is None else int(status)}) + "\n")
 out.close()

@@ -3,7 +3,8 @@
 natively (-O0 -g) and run under gdb (debugger.py), and its web build run
 under node with the page's own runtime and reader (record.mjs), on the
 same answers; for each answer, the lines that ran, in order, where the
-program waits, and the values of main's variables there must agree.
+program waits, and the values of main's variables there must agree, and
+so must the exit status at the end.
 
     python3 oracle.py PROGRAM SOURCE WASM PAGE [--require]
 
@@ -43,16 +44,19 @@ def compare(name, answers, page, debugger):
     debugger's, as lines of text."""
     sites = page[0]["sites"]
     code = set(debugger[0]["lines"])
-    page, status = page[1:-1], page[-1]
+    page, ended = page[1:-1], page[-1]["status"]
     debugger = debugger[1:]
     if len(page) != len(debugger):
         return [f"the page has {len(page)} accounts, the debugger {len(debugger)}"]
+    problems = []
+    if ended != debugger[-1]["status"]:
+        problems.append(f"{name}, answers {answers!r}: the exit status is {ended} on the page, "
+                        f"{debugger[-1]['status']} in the debugger")
 
     def first_line(line):
         holding = [s for s in sites if s[0] <= line <= s[1]]
         return min(holding, key=lambda s: s[1] - s[0])[0] if holding else None
 
-    problems = []
     waited = None
     for k, (ours, theirs) in enumerate(zip(page, debugger)):
         where = f"{name}, answers {answers!r}, account {k}"
