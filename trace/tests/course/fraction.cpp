@@ -22,10 +22,7 @@ struct Fraction {
 	}
 };
 
-std::ostream &operator<<(std::ostream &out, const Fraction &f)
-{
-	return out << f.top << '/' << f.bottom;
-}
+std::ostream &operator<<(std::ostream &out, const Fraction &f) { return out << f.top << '/' << f.bottom; }
 
 int main()
 {

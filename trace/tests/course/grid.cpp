@@ -12,7 +12,8 @@ int main()
 		for (int column = 0; column < size; column++) {
 			int n = 0;
 			if (!(std::cin >> n) || n < -1000 || n > 1000) {
-				std::cout << "Row " << row + 1 << ", column " << column + 1 << ": not a small number.\n";
+				std::cout << "Row " << row + 1 << ", column " << column + 1
+					  << ": not a small number.\n";
 				return 1;
 			}
 			grid[row][column] = n;

@@ -6,10 +6,7 @@
 #define SQUARE(x) ((x) * (x))
 #define LARGER(a, b) ((a) > (b) ? (a) : (b))
 
-int square(int x)
-{
-	return x * x;
-}
+int square(int x) { return x * x; }
 
 int main()
 {

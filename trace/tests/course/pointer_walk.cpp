@@ -22,7 +22,7 @@ int main()
 	if (p == values + 6)
 		std::cout << "No negative number; the sum is " << sum << ".\n";
 	else
-		std::cout << "The first negative, " << *p << ", is at " << p - values << "; the sum before it is " << sum
-			  << ".\n";
+		std::cout << "The first negative, " << *p << ", is at " << p - values << "; the sum before it is "
+			  << sum << ".\n";
 	return 0;
 }

@@ -20,8 +20,8 @@ int main()
 			std::cout << "skipped " << item << '\n';
 			continue;
 		}
-		std::cout << std::setw(10) << std::left << item << std::setw(6) << std::right << quantity << std::setw(12)
-			  << price * quantity << '\n';
+		std::cout << std::setw(10) << std::left << item << std::setw(6) << std::right << quantity
+			  << std::setw(12) << price * quantity << '\n';
 		total += price * quantity;
 	}
 	std::cout << std::setfill('.') << std::setw(16) << std::left << "total" << std::setfill(' ') << std::setw(12)

@@ -19,10 +19,7 @@ Light next(Light light)
 	return Light::red;
 }
 
-Action action(Light light)
-{
-	return light == Light::red ? stop : light == Light::green ? go : slow_down;
-}
+Action action(Light light) { return light == Light::red ? stop : light == Light::green ? go : slow_down; }
 
 int main()
 {
