@@ -132,17 +132,14 @@ def built(what, command, checked):
 def compared(program, plain, watched, scratch, checked):
     """Runs both on each input; what each writes and how it ends must agree."""
     for number, given in enumerate(inputs_of(program), 1):
-        outcomes = []
-        for binary in (plain, watched):
-            record = scratch / "record"
-            try:
-                outcomes.append(
-                    run([binary], RUN_DEADLINE, input=given, env={**os.environ, "WATCH_RECORD": str(record)})
-                )
-            except subprocess.TimeoutExpired:
-                checked.fault(f"input {number}: {binary.name} did not end within {RUN_DEADLINE} s")
-                return
-        original, copy = outcomes
+        try:
+            original = run([plain], RUN_DEADLINE, input=given)
+            # The copy's record goes to a file of its own, not to what it writes.
+            record = {**os.environ, "WATCH_RECORD": str(scratch / "record")}
+            copy = run([watched], RUN_DEADLINE, input=given, env=record)
+        except subprocess.TimeoutExpired as late:
+            checked.fault(f"input {number}: {pathlib.Path(late.cmd[0]).name} did not end within {RUN_DEADLINE} s")
+            return
         if FAULT.search(original.stderr):
             checked.fault(f"input {number}: the program itself is faulty:\n{first_lines(original.stderr, 12)}")
             continue
