@@ -8,7 +8,7 @@ include(CheckPIESupported)
 check_pie_supported()
 
 # add_program(<name> SOURCE <file> MANUAL <page> DESCRIPTION <text>
-#             [INPUT <text>] [FIRST_PROMPT <text>])
+#             [INPUT <text>] [FIRST_PROMPT <text>] [ORACLE_INPUTS <text>...])
 # Adds program <name>, built from <file> into an executable of that name,
 # warning-free, hardened, linked statically where STATIC_PROGRAMS says so,
 # the same bytes from every build of the same source, and installed with
@@ -17,9 +17,12 @@ check_pie_supported()
 # the Windows file properties and Start here.cmd. The tests and the
 # benchmark learn of it too: INPUT is a typical run's whole input, with
 # which the program ends normally, and FIRST_PROMPT what it writes before
-# its first read; a program that reads nothing has neither.
+# its first read; a program that reads nothing has neither. ORACLE_INPUTS
+# are the whole inputs of the runs on which a debugger judges the web
+# page's record of the program (trace/tests/oracle.py): by default, INPUT's
+# run alone, or for a program without INPUT, a run on empty input.
 function(add_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;MANUAL;DESCRIPTION;INPUT;FIRST_PROMPT" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;MANUAL;DESCRIPTION;INPUT;FIRST_PROMPT" "ORACLE_INPUTS")
   foreach(required IN ITEMS SOURCE MANUAL DESCRIPTION)
     if(NOT DEFINED arg_${required})
       message(FATAL_ERROR "add_program(${name}): ${required} is missing")
@@ -30,6 +33,9 @@ function(add_program name)
   endif()
   set_property(GLOBAL APPEND PROPERTY PROGRAMS ${name})
   cmake_path(ABSOLUTE_PATH arg_SOURCE)
+  if(NOT DEFINED arg_ORACLE_INPUTS)
+    string(REPLACE ";" "\\;" arg_ORACLE_INPUTS "${arg_INPUT}") # one run: a ";" in it splits nothing
+  endif()
 
   if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
     # The web page shows the program run: the steps of each answer in
@@ -91,7 +97,8 @@ function(add_program name)
   install(TARGETS ${name})
   cmake_path(ABSOLUTE_PATH arg_MANUAL)
   set_target_properties(${name} PROPERTIES PROGRAM_SOURCE ${arg_SOURCE} PROGRAM_MANUAL_SOURCE ${arg_MANUAL}
-    PROGRAM_DESCRIPTION "${arg_DESCRIPTION}" PROGRAM_INPUT "${arg_INPUT}" PROGRAM_FIRST_PROMPT "${arg_FIRST_PROMPT}")
+    PROGRAM_DESCRIPTION "${arg_DESCRIPTION}" PROGRAM_INPUT "${arg_INPUT}" PROGRAM_FIRST_PROMPT "${arg_FIRST_PROMPT}"
+    PROGRAM_ORACLE_INPUTS "${arg_ORACLE_INPUTS}")
 endfunction()
 
 # Once all the programs are declared: installs their manual pages; pairs

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The test support itself.
+// The test support itself, where a fault would hide others: a child that
+// cannot be started as asked, and the environment a child gets.
 #include "process.hpp"
 #include "programs.hpp"
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// How a test that cannot run here skips or fails, and the note that each
+// skip leaves for the list that ends the run (needs.hpp).
 #include "needs.hpp"
 
 #include <cctype>
@@ -21,7 +23,7 @@ std::string joined(std::initializer_list<std::string_view> reasons)
 void note_skip(const std::string &why)
 {
 	namespace fs = std::filesystem;
-	// Outside a test, a form is being prepared (form_main.cpp).
+	// Outside a test, a form is being prepared (forms/main.cpp).
 	const auto *info = testing::UnitTest::GetInstance()->current_test_info();
 	const std::string test =
 		prefix + (info ? std::string(info->test_suite_name()) + "." + info->name() : "prepare");

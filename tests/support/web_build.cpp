@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Where the web build puts its zip, the programs in the page, and the
+// tests' own node modules (web_build.hpp).
 #include "web_build.hpp"
 
 namespace web_build {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Another build's zip, checked against the files it is made from and
+// unpacked (zip.hpp).
 #include "zip.hpp"
 
 #include "process.hpp"

@@ -6,9 +6,10 @@ same answers; for each answer, the lines that ran, in order, where the
 program waits, and the values of main's variables there must agree, and
 so must the exit status at the end.
 
-    python3 oracle.py PROGRAM SOURCE WASM PAGE [--require]
+    python3 oracle.py PROGRAM SOURCE WASM PAGE [--require] --input=TEXT...
 
-The answers are those that oracle.json gives PROGRAM. Without gdb, node or
+Each --input is the whole input of a run: the program's ORACLE_INPUTS in
+its add_program() call (cmake/add_program.cmake). Without gdb, node or
 the web build, the check is skipped (exit 77), saying why, and leaves a
 note where SKIP_NOTE says; with --require, it fails instead.
 
@@ -93,6 +94,10 @@ def compare(name, answers, page, debugger):
 
 def main(program, source, wasm, page, *options):
     require = "--require" in options
+    runs = [option.removeprefix("--input=") for option in options if option.startswith("--input=")]
+    unknown = [option for option in options if option != "--require" and not option.startswith("--input=")]
+    if unknown or not runs:
+        sys.exit(f"oracle.py: {'unknown options ' + ' '.join(unknown) if unknown else 'no --input'}")
     missing = [f"{tool} is not installed" for tool in ("gdb", "node", "g++") if shutil.which(tool) is None]
     if not (pathlib.Path(page) / "runtime.js").exists():
         missing.append(f"the web page ({page}) is not built (cmake --workflow --preset web)")
@@ -107,13 +112,12 @@ def main(program, source, wasm, page, *options):
             pathlib.Path(note).parent.mkdir(parents=True, exist_ok=True)
             pathlib.Path(note).write_text(f"oracle.{program}\n{why}\n")
         return 1 if require else 77
-    table = json.loads((HERE / "oracle.json").read_text())
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
         scratch = pathlib.Path(scratch)
         native = scratch / program
         subprocess.run(["g++", "-std=c++20", "-O0", "-g", "-no-pie", source, "-o", native], check=True, timeout=120)
-        for answers in table[program]:
+        for answers in runs:
             given, fifo, out = scratch / "answers", scratch / "fifo", scratch / "debugger.json"
             given.write_bytes(answers.encode())
             fifo.unlink(missing_ok=True)
@@ -129,11 +133,11 @@ def main(program, source, wasm, page, *options):
             problems += compare(program, answers, ours, debugger)
     for problem in problems:
         print(problem)
-    print(f"{program}: {len(table[program])} runs, {len(problems)} differences from the debugger")
+    print(f"{program}: {len(runs)} runs, {len(problems)} differences from the debugger")
     return 1 if problems else 0
 
 
 if __name__ == "__main__":
     if len(sys.argv) < 5:
-        sys.exit("usage: oracle.py PROGRAM SOURCE WASM PAGE [--require]")
+        sys.exit("usage: oracle.py PROGRAM SOURCE WASM PAGE [--require] --input=TEXT...")
     sys.exit(main(*sys.argv[1:]))

@@ -231,6 +231,18 @@ void Browsers::expect(const Program &p, const Case &c, const std::string &varian
 	EXPECT_EQ(page.outside, std::vector<std::string>{});
 }
 
+// Every program of the build is among the cases chosen, so that each opens
+// in the browsers once at least.
+TEST(Chosen, HoldEveryProgram)
+{
+	for (const auto &p : all_programs) {
+		bool found = false;
+		for (const auto &c : chosen)
+			found = found || p.name == std::string_view(c.program);
+		EXPECT_TRUE(found) << p.name << " has no case in the browsers' list (tests/forms/browser/form.cpp)";
+	}
+}
+
 } // namespace
 
 fs::path page() { return this_form().folder() / "page" / build::web_package; }

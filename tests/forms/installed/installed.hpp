@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// What the installed form shares with its other tests: where it installs
+// the build.
 #pragma once
 
 #include <filesystem>
