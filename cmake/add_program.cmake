@@ -17,10 +17,17 @@ check_pie_supported()
 # the Windows file properties and Start here.cmd. The tests and the
 # benchmark learn of it too: INPUT is a typical run's whole input, with
 # which the program ends normally, and FIRST_PROMPT what it writes before
-# its first read; a program that reads nothing has neither.
+# its first read; a program that reads nothing has neither. A WebAssembly
+# build installs no manual page, as the web page tells what each program
+# does: there MANUAL may be left out, as a teacher's own programs leave it
+# (page/own.cmake).
 function(add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;MANUAL;DESCRIPTION;INPUT;FIRST_PROMPT" "")
-  foreach(required IN ITEMS SOURCE MANUAL DESCRIPTION)
+  set(needed SOURCE DESCRIPTION)
+  if(NOT CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    list(APPEND needed MANUAL)
+  endif()
+  foreach(required IN LISTS needed)
     if(NOT DEFINED arg_${required})
       message(FATAL_ERROR "add_program(${name}): ${required} is missing")
     endif()
@@ -89,8 +96,10 @@ function(add_program name)
   endif()
 
   install(TARGETS ${name})
-  cmake_path(ABSOLUTE_PATH arg_MANUAL)
-  set_target_properties(${name} PROPERTIES PROGRAM_SOURCE ${arg_SOURCE} PROGRAM_MANUAL_SOURCE ${arg_MANUAL}
+  if(DEFINED arg_MANUAL)
+    cmake_path(ABSOLUTE_PATH arg_MANUAL)
+  endif()
+  set_target_properties(${name} PROPERTIES PROGRAM_SOURCE ${arg_SOURCE} PROGRAM_MANUAL_SOURCE "${arg_MANUAL}"
     PROGRAM_DESCRIPTION "${arg_DESCRIPTION}" PROGRAM_INPUT "${arg_INPUT}" PROGRAM_FIRST_PROMPT "${arg_FIRST_PROMPT}")
 endfunction()
 
