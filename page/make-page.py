@@ -194,8 +194,8 @@ def programs_of(sources, pairs):
         by_file[path.resolve()] = given
         name = path.stem
         if not NAME.fullmatch(name):
-            fail(2, f"{given}: a program is named after its file, and a name holds letters from a to z, digits, _ "
-                    f"and -, and does not begin with -: rename the file")
+            fail(2, f"{given}: a program is named after its file, and a name holds letters of a to z and A to Z, "
+                    f"digits, _ and -, and begins with no -: rename the file")
         if name.lower() in TAKEN:
             fail(2, f"{given}: the page's build keeps the name {name} for itself: rename the file")
         other = by_name.get(name.lower())
@@ -204,12 +204,14 @@ def programs_of(sources, pairs):
                     f"its file, so rename one of them")
         if other:
             fail(2, f"{other['given']} and {given} would be the programs {other['name']} and {name}, whose names "
-                    f"differ in case alone, which a folder on a USB stick or on Windows cannot tell apart: rename one of them")
+                    f"differ in case alone, as a folder on a USB stick or on Windows cannot tell them apart: "
+                    f"rename one of them")
         try:
             text = path.read_text(encoding="utf-8")
         except UnicodeDecodeError:
             fail(2, f"{given} is not UTF-8 text, as the page shows a source: save it as UTF-8")
-        program = {"given": given, "name": name, "source": full, "description": description(text, path.name), "pair": ""}
+        program = {"given": given, "name": name, "source": full, "description": description(text, path.name),
+                   "pair": ""}
         programs.append(program)
         by_name[name.lower()] = program
     for a, b in pairs:
@@ -228,7 +230,8 @@ def folder_of(output):
     except ValueError:
         inside = None
     if inside is not None and (not inside.parts or not inside.parts[0].startswith("build")):
-        fail(2, f"{shown} is in the project's sources, which stay as they are: name a folder outside them, or in build/")
+        fail(2, f"{shown} is in the project's sources, which stay as they are: name a folder outside them, "
+                f"or in build/")
     if folder.exists() and not folder.is_dir():
         fail(2, f"{shown} is a file, not a folder")
     if folder.is_dir() and any(folder.iterdir()) and not (folder / "build" / "programs.json").is_file():
@@ -278,10 +281,38 @@ def failed_steps(said):
     return steps
 
 
+def refusals_in(step, by_source):
+    """The refusals that a failed step said, each as the program refused,
+    the line, and what is not supported."""
+    refusals = []
+    for i, line in enumerate(step["said"]):
+        found = REFUSED.fullmatch(line)
+        if found and found["file"] in by_source:
+            refusals.append((by_source[found["file"]], found["line"], found["what"]))
+        found = ASSERTED.search(line)
+        if found:
+            for note in step["said"][i + 1 :]:
+                at = NOTE.match(note)
+                if at and at["file"] in by_source:
+                    refusals.append((by_source[at["file"]], at["line"], found["what"]))
+                    break
+    return refusals
+
+
+def program_of(step, programs):
+    """The program that a failed step was building: its copy with the
+    tracer's markers, an object of it, or its WebAssembly; or None."""
+    for p in programs:
+        if re.search(rf"(^|[ /]){re.escape(p['name'])}(\.cpp|\.dir/|\.wasm)( |$)", step["outputs"]):
+            return p
+    return None
+
+
 def programs_failed(said, programs):
     """Fails with what the programs' build said: each refusal as the
-    tracer says it, of the source as given; for each other program that
-    did not build, what the compiler or the tracer said."""
+    tracer says it, of the source as given, in the order of the sources;
+    for each other program that did not build, what the tracer or the
+    compiler said of it."""
     by_source = {p["source"]: p for p in programs}
 
     def as_given(text):
@@ -291,34 +322,22 @@ def programs_failed(said, programs):
 
     refusals, others = [], []
     for step in failed_steps(said):
-        refused = []
-        for i, line in enumerate(step["said"]):
-            found = REFUSED.fullmatch(line)
-            if found and found["file"] in by_source:
-                refused.append((by_source[found["file"]], found["line"], found["what"]))
-            found = ASSERTED.search(line)
-            if found:
-                for note in step["said"][i + 1 :]:
-                    at = NOTE.match(note)
-                    if at and at["file"] in by_source:
-                        refused.append((by_source[at["file"]], at["line"], found["what"]))
-                        break
+        refused = refusals_in(step, by_source)
+        refusals += refused
         if refused:
-            refusals += refused
             continue
-        program = next((p for p in programs if re.search(rf"(^|[ /]){re.escape(p['name'])}(\.wasm|\.dir/|\.cpp)( |$)",
-                                                          step["outputs"])), None)
         lines = [line for line in step["said"] if not line.startswith("watch.py: clang could not parse ")]
-        own = [line for line in lines if line.startswith("watch.py: ")]
-        if own and len(lines) == 1:
-            others.append(f"{ME}: {as_given(own[0][len('watch.py: '):])}")
+        if len(lines) == 1 and lines[0].startswith("watch.py: "):  # the tracer's own word: no main, say
+            others.append(f"{ME}: {as_given(lines[0][len('watch.py: '):])}")
+            continue
+        program = program_of(step, programs)
+        if program is None:
+            what = "the programs do not build"
         else:
-            what = f"{program['given']} does not {'link' if '.wasm' in step['outputs'] else 'compile'}" if program \
-                else "the programs do not build"
-            others.append(f"{ME}: {what}:\n" + as_given("\n".join(lines)).rstrip())
+            what = f"{program['given']} does not {'link' if '.wasm' in step['outputs'] else 'compile'}"
+        others.append(f"{ME}: {what}:\n" + as_given("\n".join(lines)).rstrip())
     if not refusals and not others:
         others.append(f"{ME}: the programs do not build:\n{as_given(said).rstrip()}")
-    # In the order of the sources given, as the build's own is any.
     refusals.sort(key=lambda refusal: programs.index(refusal[0]))
     said = [f"{p['given']}:{line}: {what}" for p, line, what in refusals]
     raise Failure(1, "\n".join(said + others))
