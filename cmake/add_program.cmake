@@ -20,10 +20,17 @@ check_pie_supported()
 # its first read; a program that reads nothing has neither. ORACLE_INPUTS
 # are the whole inputs of the runs on which a debugger judges the web
 # page's record of the program (trace/tests/oracle.py): by default, INPUT's
-# run alone, or for a program without INPUT, a run on empty input.
+# run alone, or for a program without INPUT, a run on empty input. A
+# WebAssembly build installs no manual page, as the web page tells what
+# each program does: there MANUAL may be left out, as a teacher's own
+# programs leave it (page/own.cmake).
 function(add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;MANUAL;DESCRIPTION;INPUT;FIRST_PROMPT" "ORACLE_INPUTS")
-  foreach(required IN ITEMS SOURCE MANUAL DESCRIPTION)
+  set(needed SOURCE DESCRIPTION)
+  if(NOT CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    list(APPEND needed MANUAL)
+  endif()
+  foreach(required IN LISTS needed)
     if(NOT DEFINED arg_${required})
       message(FATAL_ERROR "add_program(${name}): ${required} is missing")
     endif()
@@ -95,8 +102,10 @@ function(add_program name)
   endif()
 
   install(TARGETS ${name})
-  cmake_path(ABSOLUTE_PATH arg_MANUAL)
-  set_target_properties(${name} PROPERTIES PROGRAM_SOURCE ${arg_SOURCE} PROGRAM_MANUAL_SOURCE ${arg_MANUAL}
+  if(DEFINED arg_MANUAL)
+    cmake_path(ABSOLUTE_PATH arg_MANUAL)
+  endif()
+  set_target_properties(${name} PROPERTIES PROGRAM_SOURCE ${arg_SOURCE} PROGRAM_MANUAL_SOURCE "${arg_MANUAL}"
     PROGRAM_DESCRIPTION "${arg_DESCRIPTION}" PROGRAM_INPUT "${arg_INPUT}" PROGRAM_FIRST_PROMPT "${arg_FIRST_PROMPT}"
     PROGRAM_ORACLE_INPUTS "${arg_ORACLE_INPUTS}")
 endfunction()

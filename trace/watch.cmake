@@ -20,6 +20,10 @@ function(watch_program name source)
   add_executable(${name} ${watched}.cpp)
   set_target_properties(${name} PROPERTIES PROGRAM_WATCHED ${watched}.json)
   target_include_directories(${name} PRIVATE ${TRACE_DIR}/runtime)
+  # The copy lies in the build folder: a header that the source includes
+  # from its own folder is looked for there as well.
+  cmake_path(GET source PARENT_PATH folder)
+  target_compile_options(${name} PRIVATE -iquote ${folder})
   target_compile_options(${name} PRIVATE -include ${watched}.hpp)
   target_link_options(${name} PRIVATE -Wl,--export=watch_record -Wl,--export=watch_layout)
   set_property(SOURCE ${watched}.cpp APPEND PROPERTY OBJECT_DEPENDS ${watched}.hpp ${TRACE_DIR}/runtime/watch.hpp)

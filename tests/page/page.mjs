@@ -15,28 +15,15 @@
 // strict()): a field renamed on one side fails the test that reads it.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after } from "node:test";
 import { launch, serve } from "../support/browsers.mjs";
 import { over, readTerminal, typeKeys, until } from "../support/screen.mjs";
+import { noteSkip } from "../support/skipped.mjs";
+import { strict } from "../support/strict.mjs";
 
-// `value`, with each plain object in it made to throw on a read of a field
-// that it does not have, naming the field and what it belongs to.
-export function strict(value, what) {
-	if (Array.isArray(value)) return value.map((v, i) => strict(v, `${what}[${i}]`));
-	if (value === null || typeof value !== "object" || Object.getPrototypeOf(value) !== Object.prototype) return value;
-	const fields = Object.fromEntries(Object.entries(value).map(([k, v]) => [k, strict(v, `${what}.${k}`)]));
-	// What node itself asks of any object: whether it is a promise, and how
-	// to print it.
-	const asked = new Set(["then", "toJSON", "inspect", "constructor", "asymmetricMatch"]);
-	return new Proxy(fields, {
-		get(target, key, receiver) {
-			if (typeof key === "symbol" || key in target || asked.has(key)) return Reflect.get(target, key, receiver);
-			throw new Error(`${what} has no field "${key}"; it has ${Object.keys(target).join(", ") || "none"}`);
-		},
-	});
-}
+export { strict };
 
 export const facts = strict(JSON.parse(readFileSync(process.env.PAGE_FACTS, "utf8")), "the build's facts");
 export const browserName = process.env.PAGE_BROWSER;
@@ -58,9 +45,7 @@ function skip(why) {
 		console.error(`${process.env.PAGE_TEST}: ${why}`);
 		process.exit(1);
 	}
-	const notes = join(facts.binary_dir, "Testing", "skipped");
-	mkdirSync(notes, { recursive: true });
-	writeFileSync(join(notes, process.env.PAGE_TEST.replace(/[^A-Za-z0-9._]/g, "-")), `${process.env.PAGE_TEST}\n${why}\n`);
+	noteSkip(facts.binary_dir, process.env.PAGE_TEST, process.env.PAGE_TEST, why);
 	console.log(`skipped: ${why}`);
 	process.exit(77);
 }
@@ -72,9 +57,7 @@ function skip(why) {
 export function needing(tool) {
 	const why = facts.tools[tool].missing;
 	if (!why || facts.require_test_tools) return {};
-	const notes = join(facts.binary_dir, "Testing", "skipped");
-	mkdirSync(notes, { recursive: true });
-	writeFileSync(join(notes, `${process.env.PAGE_TEST}-${tool}`.replace(/[^A-Za-z0-9._]/g, "-")), `${process.env.PAGE_TEST} (what needs ${tool})\n${why}\n`);
+	noteSkip(facts.binary_dir, `${process.env.PAGE_TEST}-${tool}`, `${process.env.PAGE_TEST} (what needs ${tool})`, why);
 	return { skip: why };
 }
 
