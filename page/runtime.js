@@ -44,9 +44,9 @@ class Stream extends Fd {
 // The names of the kinds of step and of the states of a value, as watch.hpp
 // numbers them; the numbers come from the program's own layout.
 const kinds = ["reached", "true", "false", "case", "no case", "resumed"];
-const kindNames = ["reached", "yes", "no", "taken", "untaken", "resumed"];
+const kindNames = ["reached", "came_true", "came_false", "case_taken", "no_case", "resumed"];
 const states = ["not set in this pass", "not set", "set"];
-const stateNames = ["unset_in_pass", "unset", "valued"];
+const stateNames = ["not_declared", "not_set", "set"];
 
 // The layout of a watched program's record, as the program itself gives
 // it (watch_layout in watch.hpp): each field's offset and each struct's
@@ -86,23 +86,23 @@ function tablesOf(memory, at, { layout, text }) {
 			inMain: u32(base + layout("Site.in_main")) !== 0,
 		});
 	const variables = [];
-	for (let i = 0, base = u32(field("names")); i < u32(field("variable_count")); i++, base += layout("Name"))
+	for (let i = 0, base = u32(field("variables")); i < u32(field("variable_count")); i++, base += layout("Variable"))
 		variables.push({
-			name: text(u32(base + layout("Name.name"))),
-			scope: [u32(base + layout("Name.first_site")), u32(base + layout("Name.last_site"))],
+			name: text(u32(base + layout("Variable.name"))),
+			scope: [u32(base + layout("Variable.first_site")), u32(base + layout("Variable.last_site"))],
 		});
 	return { sites, variables };
 }
 
 // Tells the program to begin the next answer's record.
 function reset(memory, at, { layout }) {
-	new DataView(memory.buffer).setUint32(at + layout("Record.reset"), 1, true);
+	new DataView(memory.buffer).setUint32(at + layout("Record.taken"), 1, true);
 }
 
 // Tells the program whether to read no values until told otherwise: the
 // reader takes none of the records to come (watch.hpp).
 function quiet(memory, at, { layout }, on) {
-	new DataView(memory.buffer).setUint32(at + layout("Record.quiet"), on ? 1 : 0, true);
+	new DataView(memory.buffer).setUint32(at + layout("Record.skip_values"), on ? 1 : 0, true);
 }
 
 // What a watched program recorded since the last look: one answer's steps
@@ -134,7 +134,7 @@ function look(memory, at, known, { sites, variables }) {
 			site,
 			lines: sites[site].lines,
 			kind,
-			taken: kind === "case" ? sites[u16(base + layout("Step.detail"))].lines[0] : null,
+			taken: kind === "case" ? sites[u16(base + layout("Step.case_site"))].lines[0] : null,
 			out: [u32(base + layout("Step.out")), totals.out],
 			err: [u32(base + layout("Step.err")), totals.err],
 			changes: [],
@@ -170,7 +170,7 @@ function look(memory, at, known, { sites, variables }) {
 	reset(memory, at, known);
 	return {
 		steps,
-		more: u32(field("more")),
+		more: u32(field("steps_lost")),
 		changesLost: u32(field("changes_lost")),
 		ran,
 		waits: last ? sites[last - 1].lines[0] : null,

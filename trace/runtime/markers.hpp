@@ -30,14 +30,14 @@ struct Live {
 };
 
 inline Live live[WATCH_VARIABLES];
-// Addresses lent to a call that may write there: the variable that holds
-// one is set once the call is over, at the next step.
-inline const void *lent[8];
-inline u32 lent_count = 0;
-inline u32 dispatching = 0; // 1 + the step of a switch that has not yet jumped
+// The out arguments of a call: addresses that it may write to. The
+// variable that holds one is set once the call is over, at the next step.
+inline const void *out_arguments[8];
+inline u32 out_argument_count = 0;
+inline u32 pending_switch = 0; // 1 + the step of a switch that has not yet jumped
 
 // The variable that holds `address`, if one of main's in scope does.
-inline int holding(const void *address)
+inline int holder_of(const void *address)
 {
 	const auto at = reinterpret_cast<std::uintptr_t>(address);
 	for (int i = 0; i < WATCH_VARIABLES; i++) {
@@ -49,9 +49,9 @@ inline int holding(const void *address)
 }
 
 // A pointer shows the variable that it points into, or "?".
-inline void pointee(Text &t, const void *address)
+inline void show_pointer(Text &t, const void *address)
 {
-	const int i = holding(address);
+	const int i = holder_of(address);
 	t.add("\xe2\x86\x92 "); // an arrow
 	if (i < 0) {
 		t.add("?");
@@ -69,7 +69,9 @@ inline void pointee(Text &t, const void *address)
 	}
 }
 
-inline void mark(const void *address, std::size_t size)
+// What the program wrote to [address, address + size): the variables that
+// hold any of it are set.
+inline void note_written(const void *address, std::size_t size)
 {
 	const auto at = reinterpret_cast<std::uintptr_t>(address);
 	for (auto &v : live) {
@@ -79,37 +81,37 @@ inline void mark(const void *address, std::size_t size)
 	}
 }
 
-inline u32 generation = 0; // answers begun: a condition's step is in its own
+inline u32 answers_begun = 0; // a condition's step is in the answer it began in
 
 // Starts the next answer's record once the reader has taken the last: it
 // begins where the last one waited.
-inline void begin()
+inline void start_answer_if_taken()
 {
 	Record &r = watch_record;
-	if (!r.reset)
+	if (!r.taken)
 		return;
-	r.reset = 0;
-	generation++;
-	r.steps = r.more = r.changes = r.changes_lost = r.text_used = 0;
+	r.taken = 0;
+	answers_begun++;
+	r.steps = r.steps_lost = r.changes = r.changes_lost = r.text_used = 0;
 	std::memset(r.ran, 0, sizeof r.ran);
 	if (r.last_site) {
-		r.step[r.steps++] = Step{static_cast<u16>(r.last_site - 1), resumed, 0, 0, 0, r.out, r.err};
+		r.step[r.steps++] = Step{static_cast<u16>(r.last_site - 1), Kind::resumed, 0, 0, 0, r.out, r.err};
 		r.ran[r.last_site - 1] = 1;
 	}
 }
 
 // Notes what changed since the last look, as the last step's doing. Only
 // variables that are declared, and so alive, are read.
-inline void close()
+inline void note_values()
 {
-	begin();
+	start_answer_if_taken();
 	Record &r = watch_record;
-	if (r.quiet)
+	if (r.skip_values)
 		return;
 	for (u32 i = 0; i < WATCH_VARIABLES; i++) {
 		Text t;
-		u8 state = live[i].declared ? (live[i].set ? valued : unset) : unset_in_pass;
-		if (state == valued)
+		const State state = !live[i].declared ? State::not_declared : live[i].set ? State::set : State::not_set;
+		if (state == State::set)
 			live[i].shown(t, live[i].address);
 		Value &now = r.value[i];
 		if (now.state == state && now.length == t.length && std::memcmp(now.text, t.bytes, t.length) == 0)
@@ -117,7 +119,7 @@ inline void close()
 		now.state = state;
 		now.length = static_cast<u16>(t.length);
 		std::memcpy(now.text, t.bytes, t.length);
-		if (r.steps == 0 || r.more)
+		if (r.steps == 0 || r.steps_lost)
 			continue;
 		if (r.changes == change_limit || r.text_used + t.length > text_space) {
 			r.changes_lost++;
@@ -131,32 +133,32 @@ inline void close()
 
 // The variable numbered `i` is gone: its pass is over, and its place is
 // about to hold the next pass's.
-inline void renew(unsigned i) { live[i].declared = live[i].set = false; }
+inline void undeclared(unsigned i) { live[i].declared = live[i].set = false; }
 
-// The program reaches `site`. At a site of main, the calls whose arguments
-// lent a variable are over, and the variables whose scope does not hold a site of main
-// are gone, should the program come back into their scope past their
+// The program reaches `site`. At a site of main, the calls that took an
+// out argument are over, and the variables whose scope does not hold the
+// site are gone, should the program come back into their scope past their
 // declaration (not set in this pass). What the step before did is noted.
-// Every path out of a scope passes a close() or a step before it, so what
-// a variable last held is noted while it is alive.
-inline void enter(unsigned site)
+// Every path out of a scope passes a note_values() or a step before it, so
+// what a variable last held is noted while it is alive.
+inline void arrive_at(unsigned site)
 {
-	begin();
+	start_answer_if_taken();
 	if (!watch_sites[site].in_main) {
-		close();
+		note_values();
 		return;
 	}
-	for (u32 i = 0; i < lent_count; i++)
-		mark(lent[i], 1);
-	lent_count = 0;
+	for (u32 i = 0; i < out_argument_count; i++)
+		note_written(out_arguments[i], 1);
+	out_argument_count = 0;
 	for (u32 i = 0; i < WATCH_VARIABLES; i++)
 		if (site < watch_variables[i].first_site || site > watch_variables[i].last_site)
-			renew(i);
-	close();
+			undeclared(i);
+	note_values();
 }
 
 // Adds a step; answers its number, or step_limit past the limit.
-inline u32 push(unsigned site, Kind kind)
+inline u32 add_step(unsigned site, Kind kind)
 {
 	Record &r = watch_record;
 	r.ran[site] = 1;
@@ -164,123 +166,129 @@ inline u32 push(unsigned site, Kind kind)
 	if (watch_sites[site].in_main)
 		r.last_main_site = site + 1;
 	if (r.steps == step_limit) {
-		r.more++;
+		r.steps_lost++;
 		return step_limit;
 	}
 	r.step[r.steps] = Step{static_cast<u16>(site), kind, 0, 0, 0, r.out, r.err};
 	return r.steps++;
 }
 
-// A statement at `site` begins.
-inline void step(unsigned site)
+// The program reached the statement at `site`, or a for's increment: a
+// step. A switch before it that jumped to no label took no case.
+inline void reached(unsigned site)
 {
-	enter(site);
+	arrive_at(site);
 	Record &r = watch_record;
-	if (dispatching) {
-		if (dispatching <= r.steps)
-			r.step[dispatching - 1].kind = untaken;
-		dispatching = 0;
+	if (pending_switch) {
+		if (pending_switch <= r.steps)
+			r.step[pending_switch - 1].kind = Kind::no_case;
+		pending_switch = 0;
 	}
-	push(site, reached);
+	add_step(site, Kind::reached);
 }
 
 // A function of the source that the statement at `site` called has
 // returned: the statement goes on, a step of its own.
-inline void back(unsigned site)
+inline void call_returned(unsigned site)
 {
-	enter(site);
-	push(site, resumed);
+	arrive_at(site);
+	add_step(site, Kind::resumed);
 }
 
-template <class T> T &&back(unsigned site, T &&value)
+template <class T> T &&call_returned(unsigned site, T &&value)
 {
-	back(site);
+	call_returned(site);
 	return static_cast<T &&>(value);
 }
 
 // A case or default label at `site` is reached: a switch's jump, or a fall
 // from the case before.
-inline void label(unsigned site)
+inline void reached_label(unsigned site)
 {
-	const u32 from = dispatching;
-	dispatching = 0;
+	const u32 from = pending_switch;
+	pending_switch = 0;
 	if (from && from <= watch_record.steps) {
-		watch_record.step[from - 1].kind = taken;
-		watch_record.step[from - 1].detail = static_cast<u16>(site);
+		watch_record.step[from - 1].kind = Kind::case_taken;
+		watch_record.step[from - 1].case_site = static_cast<u16>(site);
 	}
-	step(site);
+	reached(site);
 }
 
 // The conditions being evaluated, innermost last: a condition may call a
 // function that has conditions of its own.
-struct Evaluating {
-	u32 generation, step;
+struct Evaluation {
+	u32 answers_begun, step;
 };
-inline Evaluating evaluating[64];
-inline u32 depth = 0;
+inline Evaluation evaluations[64];
+inline u32 evaluation_depth = 0;
 
 // The condition at `site` is about to be evaluated: on its statement's
 // step, if that is the last, or on a step of its own. What its evaluation
 // changes is that step's.
-inline void reach(unsigned site)
+inline void before_condition(unsigned site)
 {
-	enter(site);
+	arrive_at(site);
 	Record &r = watch_record;
-	const bool joins =
-		r.steps && !r.more && r.step[r.steps - 1].site == site && r.step[r.steps - 1].kind == reached;
-	const u32 at = joins ? r.steps - 1 : push(site, reached);
-	if (depth < std::size(evaluating))
-		evaluating[depth] = Evaluating{generation, at};
-	depth++;
+	const bool joins = r.steps && !r.steps_lost && r.step[r.steps - 1].site == site &&
+			   r.step[r.steps - 1].kind == Kind::reached;
+	const u32 at = joins ? r.steps - 1 : add_step(site, Kind::reached);
+	if (evaluation_depth < std::size(evaluations))
+		evaluations[evaluation_depth] = Evaluation{answers_begun, at};
+	evaluation_depth++;
 }
 
 // The condition at `site` came out as `kind`: its step says so. Answers
 // the step's number, or step_limit.
-inline u32 decide(unsigned site, Kind kind)
+inline u32 record_outcome(unsigned site, Kind kind)
 {
-	close();
+	note_values();
 	Record &r = watch_record;
 	u32 at = step_limit;
-	if (depth > 0 && --depth < std::size(evaluating) && evaluating[depth].generation == generation)
-		at = evaluating[depth].step;
+	if (evaluation_depth > 0 && --evaluation_depth < std::size(evaluations) &&
+	    evaluations[evaluation_depth].answers_begun == answers_begun)
+		at = evaluations[evaluation_depth].step;
 	else // a read in the condition began another answer, at the read's step
 		for (u32 s = r.steps; s-- > 0 && at == step_limit;)
 			if (r.step[s].site == site)
 				at = s;
-	if (at == step_limit && !r.more)
-		at = push(site, kind);
+	if (at == step_limit && !r.steps_lost)
+		at = add_step(site, kind);
 	if (at < r.steps)
 		r.step[at].kind = kind;
 	return at;
 }
 
-template <class C> bool test(unsigned site, C &&condition)
+// The condition at `site`, evaluated: its step says whether it came out
+// true or false.
+template <class C> bool outcome(unsigned site, C &&condition)
 {
 	const bool b = static_cast<bool>(condition);
-	decide(site, b ? yes : no);
+	record_outcome(site, b ? Kind::came_true : Kind::came_false);
 	return b;
 }
 
-// A condition variable's value, which gives the condition's outcome.
-template <class T, class E> T held(unsigned site, E &&value)
+// A condition variable's value, as its type `T`, which gives the
+// condition's outcome.
+template <class T, class E> T outcome_as(unsigned site, E &&value)
 {
 	T v = static_cast<E &&>(value);
-	test(site, v);
+	outcome(site, v);
 	return v;
 }
 
-// A switch's value: the label that it jumps to says which case it took.
-template <class T> T dispatch(unsigned site, T value)
+// The value that the switch at `site` is on: the label that it jumps to
+// says which case it took (reached_label()).
+template <class T> T switch_on(unsigned site, T value)
 {
-	const u32 at = decide(site, reached);
-	dispatching = at < watch_record.steps ? at + 1 : 0;
+	const u32 at = record_outcome(site, Kind::reached);
+	pending_switch = at < watch_record.steps ? at + 1 : 0;
 	return value;
 }
 
 // The variable numbered `i` is `v`, whose declaration has just run and
 // given it no value: taken by a reference to what may change, which is
 // not read here.
-template <class T> void declare(unsigned i, T &v)
+template <class T> void declared_unset(unsigned i, T &v)
 {
 	live[i].address = std::addressof(v);
 	live[i].size = sizeof(T);
@@ -291,16 +299,16 @@ template <class T> void declare(unsigned i, T &v)
 
 // The variable numbered `i` is `v`, whose declaration has just given it a
 // value.
-template <class T> void set(unsigned i, T &v)
+template <class T> void declared_set(unsigned i, T &v)
 {
-	declare(i, v);
+	declared_unset(i, v);
 	live[i].set = true;
 }
 
 // An assignment's result: the object that it set.
 template <class T> T &assigned(T &object)
 {
-	mark(std::addressof(object), sizeof(T));
+	note_written(std::addressof(object), sizeof(T));
 	return object;
 }
 
@@ -311,22 +319,22 @@ template <class S, class T> decltype(auto) extract(S &&in, T &&target)
 {
 	decltype(auto) result = (static_cast<S &&>(in) >> target);
 	if (!in.fail())
-		mark(std::addressof(target), sizeof target);
+		note_written(std::addressof(target), sizeof target);
 	return result;
 }
 
 // An argument through which a call may write: a pointer or a reference.
-template <class T> T &&lend(T &&argument)
+template <class T> T &&out_argument(T &&argument)
 {
 	const void *address;
 	if constexpr (std::is_pointer_v<std::remove_reference_t<T>>)
 		address = argument;
 	else
 		address = std::addressof(argument);
-	if (lent_count < std::size(lent))
-		lent[lent_count++] = address;
+	if (out_argument_count < std::size(out_arguments))
+		out_arguments[out_argument_count++] = address;
 	else
-		mark(address, 1);
+		note_written(address, 1);
 	return static_cast<T &&>(argument);
 }
 

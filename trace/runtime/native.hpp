@@ -17,7 +17,7 @@ namespace watch {
 
 // Writes the answer's record as text, as the reader takes it, for the
 // tracer's tests: a line for each step.
-inline void answered()
+inline void dump_answer()
 {
 	static std::FILE *file = nullptr;
 	static u32 answer = 0;
@@ -37,9 +37,9 @@ inline void answered()
 		std::fprintf(file, "  %u", site.first_line);
 		if (site.last_line != site.first_line)
 			std::fprintf(file, "-%u", site.last_line);
-		std::fprintf(file, "%s", kinds[step.kind]);
-		if (step.kind == taken)
-			std::fprintf(file, " %u", r.sites[step.detail].first_line);
+		std::fprintf(file, "%s", kinds[static_cast<u8>(step.kind)]);
+		if (step.kind == Kind::case_taken)
+			std::fprintf(file, " %u", r.sites[step.case_site].first_line);
 		const u32 out = s + 1 < r.steps ? r.step[s + 1].out : r.out;
 		const u32 err = s + 1 < r.steps ? r.step[s + 1].err : r.err;
 		if (out != step.out)
@@ -48,45 +48,45 @@ inline void answered()
 			std::fprintf(file, " err+%u", err - step.err);
 		for (; c < r.changes && r.change[c].step == s; c++) {
 			const Change &change = r.change[c];
-			std::fprintf(file, "%s %s", change.state == unset_in_pass ? " gone" : "",
-				     r.names[change.variable].name);
-			if (change.state == unset)
+			std::fprintf(file, "%s %s", change.state == State::not_declared ? " gone" : "",
+				     r.variables[change.variable].name);
+			if (change.state == State::not_set)
 				std::fprintf(file, " declared");
-			else if (change.state == valued)
+			else if (change.state == State::set)
 				std::fprintf(file, " = %.*s", static_cast<int>(change.length), r.text + change.text);
 		}
 		std::fprintf(file, "\n");
 	}
-	if (r.more)
-		std::fprintf(file, "  and %u steps more\n", r.more);
+	if (r.steps_lost)
+		std::fprintf(file, "  and %u steps more\n", r.steps_lost);
 	// The values where the program waits, or ends.
 	std::fprintf(file, "  values:");
 	const u32 at = r.last_main_site;
 	for (u32 i = 0; i < r.variable_count; i++) {
 		const Value &v = r.value[i];
-		std::fprintf(file, "%s %s", i ? "," : "", r.names[i].name);
-		if (!at || at - 1 < r.names[i].first_site || at - 1 > r.names[i].last_site)
+		std::fprintf(file, "%s %s", i ? "," : "", r.variables[i].name);
+		if (!at || at - 1 < r.variables[i].first_site || at - 1 > r.variables[i].last_site)
 			std::fprintf(file, " not in scope");
-		else if (v.state == valued)
+		else if (v.state == State::set)
 			std::fprintf(file, " = %.*s", static_cast<int>(v.length), v.text);
 		else
-			std::fprintf(file, " %s", v.state == unset ? "not set" : "not set in this pass");
+			std::fprintf(file, " %s", v.state == State::not_set ? "not set" : "not set in this pass");
 	}
 	std::fprintf(file, "\n");
 	if (r.changes_lost)
 		std::fprintf(file, "  and %u changes more\n", r.changes_lost);
 	std::fflush(file);
-	watch_record.reset = 1;
+	watch_record.taken = 1;
 }
 
 // Standard input, a line a read; the record is written before each.
-class Lines : public std::streambuf {
+class LineInput : public std::streambuf {
 	char line[4096];
 
 protected:
 	int_type underflow() override
 	{
-		answered();
+		dump_answer();
 		std::size_t n = 0;
 		char c;
 		while (n < sizeof line && ::read(0, &c, 1) == 1) {

@@ -87,7 +87,7 @@ inline void quoted_text(Text &t, const char *s, std::size_t limit)
 
 // A pointer shows the variable that it points into (markers.hpp, which
 // knows where each is).
-inline void pointee(Text &t, const void *address);
+inline void show_pointer(Text &t, const void *address);
 
 template <class T> void show(Text &t, const T &v)
 {
@@ -115,7 +115,7 @@ template <class T> void show(Text &t, const T &v)
 		if (v == nullptr)
 			t.add("nullptr");
 		else
-			pointee(t, v);
+			show_pointer(t, v);
 	} else if constexpr (std::is_array_v<U> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<U>>, char>)
 		quoted_text(t, v, sizeof v);
 	else if constexpr (std::is_array_v<U>) {

@@ -15,9 +15,9 @@
 namespace watch {
 
 // Counts what a stream writes, which goes on to its own buffer as it was.
-class Counting : public std::streambuf {
+class CountedOutput : public std::streambuf {
 public:
-	Counting(std::streambuf *buffer, u32 &written) : to(buffer), count(written) {}
+	CountedOutput(std::streambuf *buffer, u32 &written) : to(buffer), count(written) {}
 	std::streambuf *const to;
 
 protected:
@@ -45,23 +45,23 @@ private:
 // Notes what changed before the program reads the first character of a
 // line: a read that waits, which only a line's start can be, must find the
 // record complete.
-class Reading : public std::streambuf {
+class NotingInput : public std::streambuf {
 public:
-	explicit Reading(std::streambuf *buffer) : from(buffer) {}
+	explicit NotingInput(std::streambuf *buffer) : from(buffer) {}
 	std::streambuf *const from;
 
 protected:
 	int_type underflow() override
 	{
 		if (starts)
-			close();
+			note_values();
 		starts = false;
 		return from->sgetc();
 	}
 	int_type uflow() override
 	{
 		if (starts)
-			close();
+			note_values();
 		const int_type c = from->sbumpc();
 		starts = traits_type::eq_int_type(c, traits_type::to_int_type('\n'));
 		return c;
@@ -83,19 +83,19 @@ private:
 struct Streams {
 	std::ios_base::Init init;
 #ifdef WATCH_NATIVE
-	Lines lines;
-	Reading in{&lines};
+	LineInput lines;
+	NotingInput in{&lines};
 #else
-	Reading in{std::cin.rdbuf()};
+	NotingInput in{std::cin.rdbuf()};
 #endif
-	Counting out{std::cout.rdbuf(), watch_record.out}, err{std::cerr.rdbuf(), watch_record.err},
+	CountedOutput out{std::cout.rdbuf(), watch_record.out}, err{std::cerr.rdbuf(), watch_record.err},
 		log{std::clog.rdbuf(), watch_record.err};
 
 	Streams()
 	{
 		watch_record.sites = watch_sites;
 		watch_record.site_count = WATCH_SITES;
-		watch_record.names = watch_variables;
+		watch_record.variables = watch_variables;
 		watch_record.variable_count = WATCH_VARIABLE_COUNT;
 		std::cin.rdbuf(&in);
 		std::cout.rdbuf(&out);
@@ -111,7 +111,7 @@ struct Streams {
 		std::cin.rdbuf(in.from);
 #else
 		std::cin.rdbuf(nullptr);
-		answered();
+		dump_answer();
 #endif
 	}
 };
