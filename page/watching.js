@@ -5,7 +5,7 @@
 // answers typed, to choose one from.
 
 // A variable's value as the page shows it at the step where the program
-// waits (runtime.js's look()): the program's own text for it, or what it
+// waits (record.js's look()): the program's own text for it, or what it
 // lacks.
 export function valueOf(value) {
 	if (!value.inScope) return "not in scope";
@@ -144,7 +144,7 @@ export function said(view, trace, about, step, before) {
 	return `${about}: ${where}.${changed(trace.values, differ)}`;
 }
 
-// The steps of an answer (`trace`, runtime.js's look()), each with the
+// The steps of an answer (`trace`, record.js's look()), each with the
 // values after it: the values where the answer began (`before`, those of
 // the answer before), with each step's changes in turn. A variable is in
 // scope at a step of main if the step's site is in its scope; at a step of
