@@ -6,17 +6,12 @@
 // the values of main's variables where the program waits. The page's
 // runner (runtime.js) looks at each read of standard input and at the end.
 
-// The names of the kinds of step and of the states of a value, as record.hpp
-// numbers them; the numbers come from the program's own layout.
-const kinds = ["reached", "true", "false", "case", "no case", "resumed"];
-const kindNames = ["reached", "came_true", "came_false", "case_taken", "no_case", "resumed"];
-const states = ["not set in this pass", "not set", "set"];
-const stateNames = ["not_declared", "not_set", "set"];
-
 // The layout of a watched program's record, as the program itself gives
 // it (watch_layout in record.hpp): each field's offset and each struct's
-// size, by name. Each entry of the table is a pointer to its name and a
-// number: 8 bytes in wasm32, which the entry "pointer" confirms.
+// size, by name, and the word for each kind of step and each state of a
+// value, by its number ("Kind.WORD" and "State.WORD"). Each entry of the
+// table is a pointer to its name and a number: 8 bytes in wasm32, which the
+// entry "pointer" confirms.
 function layoutOf(memory, at) {
 	const view = new DataView(memory.buffer);
 	const bytes = new Uint8Array(memory.buffer);
@@ -33,8 +28,9 @@ function layoutOf(memory, at) {
 		return fields.get(name);
 	};
 	if (layout("pointer") !== 4) throw new Error(`the program's pointers are ${layout("pointer")} bytes, not 4`);
-	const numbered = (prefix, names, shown) => new Map(names.map((name, i) => [layout(`${prefix}.${name}`), shown[i]]));
-	return { layout, text, kinds: numbered("Kind", kindNames, kinds), states: numbered("State", stateNames, states) };
+	const words = (prefix) =>
+		new Map([...fields].filter(([name]) => name.startsWith(prefix)).map(([name, number]) => [number, name.slice(prefix.length)]));
+	return { layout, text, kinds: words("Kind."), states: words("State.") };
 }
 
 // The record's tables that do not change as the program runs: its sites,
@@ -72,14 +68,14 @@ function skipValues(memory, at, { layout }, on) {
 
 // What a watched program recorded since the last look: one answer's steps
 // in order, and what it leaves for the next. Each step has its lines
-// ([first, last]), its kind, the case label's line it jumped to (a
-// "case"), the output that it wrote ([begin, end) of standard output and
-// of standard error, counted from the run's start) and the variables that
-// it changed. Then: how many steps and changes ran past the record's
-// limits; the lines that ran; the line where the program waits, and the
-// line of main where it is then; and each variable's value now, and the
-// sites where it is in scope. Tells the program to begin the next
-// answer's record.
+// ([first, last]), its kind (the program's word for it), the case label's
+// line it jumped to (a "case"), the output that it wrote ([begin, end) of
+// standard output and of standard error, counted from the run's start)
+// and the variables that it changed, each state the program's word too.
+// Then: how many steps and changes ran past the record's limits; the lines
+// that ran; the line where the program waits, and the line of main where
+// it is then; and each variable's value now, and the sites where it is in
+// scope. Tells the program to begin the next answer's record.
 function look(memory, at, known, { sites, variables }) {
 	const { layout } = known;
 	const view = new DataView(memory.buffer);
@@ -94,12 +90,13 @@ function look(memory, at, known, { sites, variables }) {
 	const steps = [];
 	for (let s = 0, base = field("step"); s < stepCount; s++, base += layout("Step")) {
 		const site = u16(base + layout("Step.site"));
-		const kind = known.kinds.get(bytes[base + layout("Step.kind")]);
+		const number = bytes[base + layout("Step.kind")];
+		const kind = known.kinds.get(number);
 		steps.push({
 			site,
 			lines: sites[site].lines,
 			kind,
-			taken: kind === "case" ? sites[u16(base + layout("Step.case_site"))].lines[0] : null,
+			taken: number === layout("Kind.case") ? sites[u16(base + layout("Step.case_site"))].lines[0] : null,
 			out: [u32(base + layout("Step.out")), totals.out],
 			err: [u32(base + layout("Step.err")), totals.err],
 			changes: [],

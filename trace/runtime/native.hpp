@@ -28,7 +28,6 @@ inline void dump_answer()
 			std::abort();
 	}
 	const Record &r = watch_record;
-	static const char *const kinds[] = {"", " true", " false", " case", " no case", " resumed"};
 	std::fprintf(file, "answer %u\n", answer++);
 	u32 c = 0;
 	for (u32 s = 0; s < r.steps; s++) {
@@ -37,7 +36,8 @@ inline void dump_answer()
 		std::fprintf(file, "  %u", site.first_line);
 		if (site.last_line != site.first_line)
 			std::fprintf(file, "-%u", site.last_line);
-		std::fprintf(file, "%s", kinds[static_cast<u8>(step.kind)]);
+		if (step.kind != Kind::reached)
+			std::fprintf(file, " %s", word(step.kind));
 		if (step.kind == Kind::case_taken)
 			std::fprintf(file, " %u", r.sites[step.case_site].first_line);
 		const u32 out = s + 1 < r.steps ? r.step[s + 1].out : r.out;
@@ -70,7 +70,7 @@ inline void dump_answer()
 		else if (v.state == State::set)
 			std::fprintf(file, " = %.*s", static_cast<int>(v.length), v.text);
 		else
-			std::fprintf(file, " %s", v.state == State::not_set ? "not set" : "not set in this pass");
+			std::fprintf(file, " %s", word(v.state));
 	}
 	std::fprintf(file, "\n");
 	if (r.changes_lost)

@@ -15,22 +15,35 @@ using u8 = std::uint8_t;
 using u16 = std::uint16_t;
 using u32 = std::uint32_t;
 
-// What a step is.
-enum class Kind : u8 {
-	reached,    // its line was reached
-	came_true,  // its condition was true
-	came_false, // its condition was false
-	case_taken, // its switch went to the case label at site `case_site`
-	no_case,    // its switch matched no label
-	resumed,    // the step where the last answer was read goes on
-};
+// The kinds of step and the states of a value, a table each: each as the
+// code names it, and the word that the record exports for it with its
+// number (watch_layout), which the reader, the page and the native form
+// say. The first state is that of a value all zeros.
+// clang-format off
+#define WATCH_KINDS(kind)                                                                          \
+	kind(reached, "reached")    /* its line was reached */                                     \
+	kind(came_true, "true")     /* its condition was true */                                   \
+	kind(came_false, "false")   /* its condition was false */                                  \
+	kind(case_taken, "case")    /* its switch went to the case label at site `case_site` */    \
+	kind(no_case, "no case")    /* its switch matched no label */                              \
+	kind(resumed, "resumed")    /* the step where the last answer was read goes on */
+#define WATCH_STATES(state)                                                                        \
+	state(not_declared, "not set in this pass") /* its declaration has not run in this pass */ \
+	state(not_set, "not set")                   /* declared without a value */                 \
+	state(set, "set")                           /* set: `text` shows its value */
+// clang-format on
 
-// What a variable holds.
-enum class State : u8 {
-	not_declared, // its declaration has not run in this pass
-	not_set,      // declared without a value
-	set,	      // set: `text` shows its value
-};
+#define WATCH_NAME(name, word) name,
+enum class Kind : u8 { WATCH_KINDS(WATCH_NAME) };
+enum class State : u8 { WATCH_STATES(WATCH_NAME) };
+#undef WATCH_NAME
+
+#define WATCH_WORD(name, word) word,
+inline constexpr const char *kind_words[] = {WATCH_KINDS(WATCH_WORD)};
+inline constexpr const char *state_words[] = {WATCH_STATES(WATCH_WORD)};
+#undef WATCH_WORD
+inline const char *word(Kind kind) { return kind_words[static_cast<u8>(kind)]; }
+inline const char *word(State state) { return state_words[static_cast<u8>(state)]; }
 
 // Where a marker is: lines of the source, and whether in main.
 struct Site {
@@ -133,69 +146,65 @@ struct watch_field {
 	{                                                                                                              \
 #type, sizeof(watch::type)                                                                             \
 	}
-#define WATCH_NUMBER(name)                                                                                             \
-	{                                                                                                              \
-		"Kind." #name, static_cast<std::uint32_t>(watch::Kind::name)                                           \
-	}
-// Each field's offset and each struct's size, by name; each kind's number:
-// kept, though the program never reads it, for the reader.
-[[gnu::used]] inline watch_field watch_layout[] = {
-	WATCH_SIZE(Site),
-	WATCH_AT(Site, first_line),
-	WATCH_AT(Site, last_line),
-	WATCH_AT(Site, in_main),
-	WATCH_SIZE(Variable),
-	WATCH_AT(Variable, name),
-	WATCH_AT(Variable, line),
-	WATCH_AT(Variable, first_site),
-	WATCH_AT(Variable, last_site),
-	WATCH_SIZE(Step),
-	WATCH_AT(Step, site),
-	WATCH_AT(Step, kind),
-	WATCH_AT(Step, case_site),
-	WATCH_AT(Step, out),
-	WATCH_AT(Step, err),
-	WATCH_SIZE(Change),
-	WATCH_AT(Change, step),
-	WATCH_AT(Change, variable),
-	WATCH_AT(Change, state),
-	WATCH_AT(Change, text),
-	WATCH_AT(Change, length),
-	WATCH_SIZE(Value),
-	WATCH_AT(Value, state),
-	WATCH_AT(Value, length),
-	WATCH_AT(Value, text),
-	WATCH_AT(Record, sites),
-	WATCH_AT(Record, site_count),
-	WATCH_AT(Record, variables),
-	WATCH_AT(Record, variable_count),
-	WATCH_AT(Record, taken),
-	WATCH_AT(Record, skip_values),
-	WATCH_AT(Record, steps),
-	WATCH_AT(Record, steps_lost),
-	WATCH_AT(Record, changes),
-	WATCH_AT(Record, changes_lost),
-	WATCH_AT(Record, last_site),
-	WATCH_AT(Record, last_main_site),
-	WATCH_AT(Record, out),
-	WATCH_AT(Record, err),
-	WATCH_AT(Record, ran),
-	WATCH_AT(Record, value),
-	WATCH_AT(Record, step),
-	WATCH_AT(Record, change),
-	WATCH_AT(Record, text),
-	WATCH_NUMBER(reached),
-	WATCH_NUMBER(came_true),
-	WATCH_NUMBER(came_false),
-	WATCH_NUMBER(case_taken),
-	WATCH_NUMBER(no_case),
-	WATCH_NUMBER(resumed),
-	{"State.not_declared", static_cast<std::uint32_t>(watch::State::not_declared)},
-	{"State.not_set", static_cast<std::uint32_t>(watch::State::not_set)},
-	{"State.set", static_cast<std::uint32_t>(watch::State::set)},
-	{"pointer", sizeof(void *)},
-	{nullptr, 0}};
+#define WATCH_KIND(name, word) {"Kind." word, static_cast<std::uint32_t>(watch::Kind::name)},
+#define WATCH_STATE(name, word) {"State." word, static_cast<std::uint32_t>(watch::State::name)},
+// Each field's offset and each struct's size, by name, and the number of
+// each kind and state, by its word: kept, though the program never reads
+// it, for the reader.
+[[gnu::used]] inline watch_field watch_layout[] = {WATCH_SIZE(Site),
+						   WATCH_AT(Site, first_line),
+						   WATCH_AT(Site, last_line),
+						   WATCH_AT(Site, in_main),
+						   WATCH_SIZE(Variable),
+						   WATCH_AT(Variable, name),
+						   WATCH_AT(Variable, line),
+						   WATCH_AT(Variable, first_site),
+						   WATCH_AT(Variable, last_site),
+						   WATCH_SIZE(Step),
+						   WATCH_AT(Step, site),
+						   WATCH_AT(Step, kind),
+						   WATCH_AT(Step, case_site),
+						   WATCH_AT(Step, out),
+						   WATCH_AT(Step, err),
+						   WATCH_SIZE(Change),
+						   WATCH_AT(Change, step),
+						   WATCH_AT(Change, variable),
+						   WATCH_AT(Change, state),
+						   WATCH_AT(Change, text),
+						   WATCH_AT(Change, length),
+						   WATCH_SIZE(Value),
+						   WATCH_AT(Value, state),
+						   WATCH_AT(Value, length),
+						   WATCH_AT(Value, text),
+						   WATCH_AT(Record, sites),
+						   WATCH_AT(Record, site_count),
+						   WATCH_AT(Record, variables),
+						   WATCH_AT(Record, variable_count),
+						   WATCH_AT(Record, taken),
+						   WATCH_AT(Record, skip_values),
+						   WATCH_AT(Record, steps),
+						   WATCH_AT(Record, steps_lost),
+						   WATCH_AT(Record, changes),
+						   WATCH_AT(Record, changes_lost),
+						   WATCH_AT(Record, last_site),
+						   WATCH_AT(Record, last_main_site),
+						   WATCH_AT(Record, out),
+						   WATCH_AT(Record, err),
+						   WATCH_AT(Record, ran),
+						   WATCH_AT(Record, value),
+						   WATCH_AT(Record, step),
+						   WATCH_AT(Record, change),
+						   WATCH_AT(Record, text),
+						   // clang-format off
+						   WATCH_KINDS(WATCH_KIND)
+						   WATCH_STATES(WATCH_STATE)
+						   // clang-format on
+						   {"pointer", sizeof(void *)},
+						   {nullptr, 0}};
 #undef WATCH_AT
 #undef WATCH_SIZE
-#undef WATCH_NUMBER
+#undef WATCH_KIND
+#undef WATCH_STATE
 }
+#undef WATCH_KINDS
+#undef WATCH_STATES
