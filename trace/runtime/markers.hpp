@@ -131,9 +131,10 @@ inline void note_values()
 	}
 }
 
-// The variable numbered `i` is gone: its pass is over, and its place is
-// about to hold the next pass's.
-inline void undeclared(unsigned i) { live[i].declared = live[i].set = false; }
+// The variable numbered `i` is gone: its scope or its pass is over, and
+// its place may soon hold the next pass's. Its address is forgotten: no
+// pointer to what has ended is kept.
+inline void undeclared(unsigned i) { live[i] = Live{}; }
 
 // The program reaches `site`. At a site of main, the calls that took an
 // out argument are over, and the variables whose scope does not hold the

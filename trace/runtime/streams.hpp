@@ -91,7 +91,9 @@ struct Streams {
 	CountedOutput out{std::cout.rdbuf(), watch_record.out}, err{std::cerr.rdbuf(), watch_record.err},
 		log{std::clog.rdbuf(), watch_record.err};
 
-	Streams()
+	// Nothing here throws but what leaves the program no way to run: it
+	// ends then, as it would before main.
+	Streams() noexcept
 	{
 		watch_record.sites = watch_sites;
 		watch_record.site_count = WATCH_SITES;
@@ -111,7 +113,7 @@ struct Streams {
 		std::cin.rdbuf(in.from);
 #else
 		std::cin.rdbuf(nullptr);
-		dump_answer();
+		lines.dump();
 #endif
 	}
 };
