@@ -4,8 +4,9 @@
 // steps of each answer in order: each line reached, each condition's
 // outcome or case taken, the output that each step wrote, and the values
 // of main's variables that each step changed. The page's reader
-// (runtime.js) reads the record at each read of standard input and at the
-// end; so does the native form, for the tracer's tests (WATCH_NATIVE).
+// (trace/reader/record.js) reads the record at each read of standard input
+// and at the end; so does the native form, for the tracer's tests
+// (WATCH_NATIVE).
 //
 // Each job has a header of its own:
 // - record.hpp: the record and its layout, exported by name (watch_layout);
