@@ -6,10 +6,11 @@
 // library sees character devices.
 //
 // A program built from a watched copy of its source (watch.py) records in
-// its memory the steps of each answer and the values of main's variables
-// (watch.hpp, which also gives the record's layout). At each read of
-// standard input, and at the end, the runtime reads the record, and tells
-// the program to begin the next answer's.
+// its memory the steps of each answer and the values of main's variables.
+// At each read of standard input, and at the end, the caller may take the
+// record, which the reader (record.js, from trace/reader/) reads; the
+// program then begins the next answer's.
+import { recordOf } from "./record.js";
 import WASI from "./vendor/wasi/wasi.js";
 import { Fd } from "./vendor/wasi/fd.js";
 import * as wasi from "./vendor/wasi/wasi_defs.js";
@@ -41,152 +42,12 @@ class Stream extends Fd {
 	}
 }
 
-// The names of the kinds of step and of the states of a value, as watch.hpp
-// numbers them; the numbers come from the program's own layout.
-const kinds = ["reached", "true", "false", "case", "no case", "resumed"];
-const kindNames = ["reached", "yes", "no", "taken", "untaken", "resumed"];
-const states = ["not set in this pass", "not set", "set"];
-const stateNames = ["unset_in_pass", "unset", "valued"];
-
-// The layout of a watched program's record, as the program itself gives
-// it (watch_layout in watch.hpp): each field's offset and each struct's
-// size, by name. Each entry of the table is a pointer to its name and a
-// number: 8 bytes in wasm32, which the entry "pointer" confirms.
-function layoutOf(memory, at) {
-	const view = new DataView(memory.buffer);
-	const bytes = new Uint8Array(memory.buffer);
-	const text = (address) => {
-		let end = address;
-		while (bytes[end] !== 0) end++;
-		return new TextDecoder().decode(bytes.subarray(address, end));
-	};
-	const fields = new Map();
-	for (let entry = at; view.getUint32(entry, true) !== 0; entry += 8)
-		fields.set(text(view.getUint32(entry, true)), view.getUint32(entry + 4, true));
-	const layout = (name) => {
-		if (!fields.has(name)) throw new Error(`the program's record has no ${name}`);
-		return fields.get(name);
-	};
-	if (layout("pointer") !== 4) throw new Error(`the program's pointers are ${layout("pointer")} bytes, not 4`);
-	const numbered = (prefix, names, shown) => new Map(names.map((name, i) => [layout(`${prefix}.${name}`), shown[i]]));
-	return { layout, text, kinds: numbered("Kind", kindNames, kinds), states: numbered("State", stateNames, states) };
-}
-
-// The record's tables that do not change as the program runs: its sites,
-// each with its lines and whether it is main's, and main's variables, each
-// with its name and the sites where it is in scope.
-function tablesOf(memory, at, { layout, text }) {
-	const view = new DataView(memory.buffer);
-	const u32 = (address) => view.getUint32(address, true);
-	const field = (name) => at + layout(`Record.${name}`);
-	const sites = [];
-	for (let i = 0, base = u32(field("sites")); i < u32(field("site_count")); i++, base += layout("Site"))
-		sites.push({
-			lines: [u32(base + layout("Site.first_line")), u32(base + layout("Site.last_line"))],
-			inMain: u32(base + layout("Site.in_main")) !== 0,
-		});
-	const variables = [];
-	for (let i = 0, base = u32(field("names")); i < u32(field("variable_count")); i++, base += layout("Name"))
-		variables.push({
-			name: text(u32(base + layout("Name.name"))),
-			scope: [u32(base + layout("Name.first_site")), u32(base + layout("Name.last_site"))],
-		});
-	return { sites, variables };
-}
-
-// Tells the program to begin the next answer's record.
-function reset(memory, at, { layout }) {
-	new DataView(memory.buffer).setUint32(at + layout("Record.reset"), 1, true);
-}
-
-// Tells the program whether to read no values until told otherwise: the
-// reader takes none of the records to come (watch.hpp).
-function quiet(memory, at, { layout }, on) {
-	new DataView(memory.buffer).setUint32(at + layout("Record.quiet"), on ? 1 : 0, true);
-}
-
-// What a watched program recorded since the last look: one answer's steps
-// in order, and what it leaves for the next. Each step has its lines
-// ([first, last]), its kind, the case label's line it jumped to (a
-// "case"), the output that it wrote ([begin, end) of standard output and
-// of standard error, counted from the run's start) and the variables that
-// it changed. Then: how many steps and changes ran past the record's
-// limits; the lines that ran; the line where the program waits, and the
-// line of main where it is then; and each variable's value now, and the
-// sites where it is in scope. Tells the program to begin the next
-// answer's record.
-function look(memory, at, known, { sites, variables }) {
-	const { layout } = known;
-	const view = new DataView(memory.buffer);
-	const bytes = new Uint8Array(memory.buffer);
-	const u32 = (address) => view.getUint32(address, true);
-	const u16 = (address) => view.getUint16(address, true);
-	const field = (name) => at + layout(`Record.${name}`);
-	const decoder = new TextDecoder();
-	const textAt = (address, length) => decoder.decode(bytes.subarray(address, address + length));
-	const stepCount = u32(field("steps")), changeCount = u32(field("changes"));
-	const totals = { out: u32(field("out")), err: u32(field("err")) };
-	const steps = [];
-	for (let s = 0, base = field("step"); s < stepCount; s++, base += layout("Step")) {
-		const site = u16(base + layout("Step.site"));
-		const kind = known.kinds.get(bytes[base + layout("Step.kind")]);
-		steps.push({
-			site,
-			lines: sites[site].lines,
-			kind,
-			taken: kind === "case" ? sites[u16(base + layout("Step.detail"))].lines[0] : null,
-			out: [u32(base + layout("Step.out")), totals.out],
-			err: [u32(base + layout("Step.err")), totals.err],
-			changes: [],
-		});
-		if (s > 0) {
-			steps[s - 1].out[1] = steps[s].out[0];
-			steps[s - 1].err[1] = steps[s].err[0];
-		}
-	}
-	for (let c = 0, base = field("change"); c < changeCount; c++, base += layout("Change")) {
-		const step = u32(base + layout("Change.step"));
-		steps[step].changes.push({
-			variable: u16(base + layout("Change.variable")),
-			state: known.states.get(bytes[base + layout("Change.state")]),
-			text: textAt(field("text") + u32(base + layout("Change.text")), u32(base + layout("Change.length"))),
-		});
-	}
-	const ran = new Set();
-	sites.forEach((site, i) => {
-		if (bytes[field("ran") + i]) for (let line = site.lines[0]; line <= site.lines[1]; line++) ran.add(line);
-	});
-	const last = u32(field("last_site")), lastInMain = u32(field("last_main_site"));
-	const values = variables.map((variable, i) => {
-		const base = field("value") + i * layout("Value");
-		const inScope = lastInMain > 0 && variable.scope[0] <= lastInMain - 1 && lastInMain - 1 <= variable.scope[1];
-		return {
-			name: variable.name,
-			inScope,
-			state: known.states.get(bytes[base + layout("Value.state")]),
-			text: textAt(base + layout("Value.text"), u16(base + layout("Value.length"))),
-		};
-	});
-	reset(memory, at, known);
-	return {
-		steps,
-		more: u32(field("more")),
-		changesLost: u32(field("changes_lost")),
-		ran,
-		waits: last ? sites[last - 1].lines[0] : null,
-		waitsInMain: lastInMain ? sites[lastInMain - 1].lines[0] : null,
-		values,
-		variables,
-		sites,
-	};
-}
-
 // Runs `module` (a WebAssembly.Module) with `args`, the program's name and
 // its arguments, and returns its exit status. `read(size)` may throw, which
 // stops the run and reaches the caller; `out` and `err` take standard
 // output and error. `watch(take)`, if given, is called before each read of
 // standard input and at the end; take() answers what a watched program
-// recorded since the call before (look()). A record not taken is
+// recorded since the call before (record.js's take()). A record not taken is
 // dropped: reading it costs, and a caller that has it from an earlier run
 // need not. A watch() that answers false will take no record until it
 // answers otherwise: the program then reads no values, which is most of a
@@ -198,19 +59,13 @@ export async function run(module, { args, read, out, err, watch = null }) {
 	const fds = [input, new Stream({ write: out }), new Stream({ write: err })];
 	const system = new WASI(args, [], fds);
 	const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: system.wasiImport });
-	// Globals that hold the addresses of what the markers record, and of
-	// its layout.
-	const exports = instance.exports;
-	if (watch && exports.watch_record && exports.watch_layout) {
-		const memory = exports.memory, at = exports.watch_record.value;
-		const known = layoutOf(memory, exports.watch_layout.value);
-		// The tables, once the program has begun, and set them.
-		let tables = null;
+	const record = watch && recordOf(instance.exports);
+	if (record) {
 		const seen = () => {
 			let taken = false;
-			const wanted = watch(() => ((taken = true), look(memory, at, known, (tables ??= tablesOf(memory, at, known)))));
-			if (!taken) reset(memory, at, known);
-			quiet(memory, at, known, wanted === false);
+			const wanted = watch(() => ((taken = true), record.take()));
+			if (!taken) record.drop();
+			record.skipValues(wanted === false);
 		};
 		input.beforeRead = seen;
 		const status = system.start(instance);

@@ -96,7 +96,7 @@ export class Run {
 			if (skip < bytes.length) fresh.push([bytes.slice(skip), error, sizes[+error] - bytes.length + skip]);
 		};
 		// What ran, for each answer: the steps after the program read it,
-		// up to the read that waits for the next (runtime.js's look()). A
+		// up to the read that waits for the next (record.js's look()). A
 		// line longer than one read takes several. The run before this one
 		// read the same answers up to its last, and ran the same for each:
 		// their traces are taken from it, and not read again.
@@ -147,7 +147,7 @@ export class Run {
 		return fresh;
 	}
 
-	// What `step` (runtime.js's look()) wrote, standard error after
+	// What `step` (record.js's look()) wrote, standard error after
 	// standard output, as text.
 	wrote(step) {
 		const slice = (chunks, [begin, end]) => {
@@ -256,7 +256,7 @@ export class Session {
 	}
 
 	// Boxes in the terminal what `step` of the first program wrote
-	// (runtime.js's look()), where the terminal still holds it, a box for
+	// (record.js's look()), where the terminal still holds it, a box for
 	// each row; null takes the boxes away.
 	box(step) {
 		for (const { decoration, marker } of this.boxes.splice(0)) {

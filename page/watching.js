@@ -4,12 +4,27 @@
 // waits, and the values of main's variables there; and the list of the
 // answers typed, to choose one from.
 
+// The record's words that the view acts on, of those that the program
+// gives for the kinds of step and the states of a value (record.hpp): the
+// kinds that say no outcome, a value that is set, and a variable whose
+// declaration has not run in this pass.
+const noOutcome = new Set(["reached", "resumed"]);
+const set = "set";
+const gone = "not set in this pass";
+
 // A variable's value as the page shows it at the step where the program
-// waits (runtime.js's look()): the program's own text for it, or what it
+// waits (record.js's look()): the program's own text for it, or what it
 // lacks.
 export function valueOf(value) {
 	if (!value.inScope) return "not in scope";
-	return value.state === "set" ? value.text : value.state;
+	return value.state === set ? value.text : value.state;
+}
+
+// What the condition of `step` came out as: the record's word, or the case
+// that a switch went to; nothing for a step that says no outcome.
+function outcomeOf(step) {
+	if (step.taken !== null) return `to case at line ${step.taken}`;
+	return noOutcome.has(step.kind) ? "" : step.kind;
 }
 
 // A program's source and its values, as its part of the page holds them
@@ -115,8 +130,8 @@ export class SourceView {
 		if (calls !== null) this.lines.get(calls)?.setAttribute("data-calls", "");
 		if (!this.note) return;
 		if (step !== null) {
-			const outcome = { true: ": true", false: ": false", case: `: to case at line ${step.taken}`, "no case": ": no case" }[step.kind] ?? "";
-			this.note.textContent = `${about}, step ${step.number} of ${trace.steps.length}: line ${step.lines[0]}${outcome}.`;
+			const outcome = outcomeOf(step);
+			this.note.textContent = `${about}, step ${step.number} of ${trace.steps.length}: line ${step.lines[0]}${outcome && `: ${outcome}`}.`;
 			return;
 		}
 		this.note.textContent = `${about}: ${trace.ran.size} lines ran; ${
@@ -136,15 +151,15 @@ export function said(view, trace, about, step, before) {
 	const changed = (values, changes) =>
 		changes.length ? ` Changed: ${changes.map((i) => `${values[i].name} ${valueOf(values[i])}`).join("; ")}.` : "";
 	if (step) {
-		const outcome = { true: ", true", false: ", false", case: `, to case at line ${step.taken}`, "no case": ", no case" }[step.kind] ?? "";
-		return `Step ${step.number} of ${trace.steps.length}: ${line(step.lines[0])}${outcome}.${changed(step.values, [...step.changed])}`;
+		const outcome = outcomeOf(step);
+		return `Step ${step.number} of ${trace.steps.length}: ${line(step.lines[0])}${outcome && `, ${outcome}`}.${changed(step.values, [...step.changed])}`;
 	}
 	const differ = trace.values.flatMap((v, i) => (v.state !== before?.[i]?.state || v.text !== before?.[i]?.text ? [i] : []));
 	const where = trace.waits === null ? "the program ended" : `the program waits at ${line(trace.waits)}`;
 	return `${about}: ${where}.${changed(trace.values, differ)}`;
 }
 
-// The steps of an answer (`trace`, runtime.js's look()), each with the
+// The steps of an answer (`trace`, record.js's look()), each with the
 // values after it: the values where the answer began (`before`, those of
 // the answer before), with each step's changes in turn. A variable is in
 // scope at a step of main if the step's site is in its scope; at a step of
@@ -155,14 +170,14 @@ export function said(view, trace, about, step, before) {
 // program leaves the scope after that step. So that end shows from the
 // next step on, and is no change of the step it is noted on.
 export function stepsOf(trace, before) {
-	let values = trace.variables.map((v, i) => ({ name: v.name, state: "not set in this pass", text: "", ...before?.[i] }));
+	let values = trace.variables.map((v, i) => ({ name: v.name, state: gone, text: "", ...before?.[i] }));
 	let inMain = null;
 	let ending = new Map();
 	return trace.steps.map((step, k) => {
 		if (trace.sites[step.site].inMain) inMain = step.site;
 		const own = new Map(step.changes.map((c) => [c.variable, c]));
-		const changes = new Map([...ending, ...[...own].filter(([, c]) => c.state !== "not set in this pass")]);
-		ending = new Map([...own].filter(([, c]) => c.state === "not set in this pass"));
+		const changes = new Map([...ending, ...[...own].filter(([, c]) => c.state !== gone)]);
+		ending = new Map([...own].filter(([, c]) => c.state === gone));
 		values = values.map((value, i) => {
 			const change = changes.get(i);
 			const [first, last] = trace.variables[i].scope;

@@ -5,6 +5,8 @@
 # the runtime that keeps the record (runtime/watch.hpp). The page reads the
 # record through the two names that the program exports.
 set(TRACE_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The runtime's headers, on which each watched copy depends.
+file(GLOB TRACE_RUNTIME CONFIGURE_DEPENDS ${TRACE_DIR}/runtime/*.hpp)
 
 # clang parses the source for the rewriter with the command that compiles
 # the copy, which compile_commands.json gives: the target's own flags,
@@ -26,5 +28,5 @@ function(watch_program name source)
   target_compile_options(${name} PRIVATE -iquote ${folder})
   target_compile_options(${name} PRIVATE -include ${watched}.hpp)
   target_link_options(${name} PRIVATE -Wl,--export=watch_record -Wl,--export=watch_layout)
-  set_property(SOURCE ${watched}.cpp APPEND PROPERTY OBJECT_DEPENDS ${watched}.hpp ${TRACE_DIR}/runtime/watch.hpp)
+  set_property(SOURCE ${watched}.cpp APPEND PROPERTY OBJECT_DEPENDS ${watched}.hpp ${TRACE_RUNTIME})
 endfunction()

@@ -12,16 +12,16 @@ its FLAGs. Its JSON syntax tree says where each statement of main, and of
 the functions that main calls, begins and ends. The copy gets, on the
 lines they concern:
 
-- before each statement: watch::step(S);
-- at each case and default label: watch::label(S);
-- around each condition: watch::test(S, (watch::reach(S), condition)),
-  and for a switch watch::dispatch(S, (watch::reach(S), value));
-- after each declaration of a variable of main: watch::set(I, name), or
-  watch::declare(I, name) for one given no value;
-- at the end of a scope of main's variables: watch::close(), which notes
+- before each statement: watch::reached(S);
+- at each case and default label: watch::reached_label(S);
+- around each condition: watch::outcome(S, (watch::before_condition(S), condition)),
+  and for a switch watch::switch_on(S, (watch::before_condition(S), value));
+- after each declaration of a variable of main: watch::declared_set(I, name), or
+  watch::declared_unset(I, name) for one given no value;
+- at the end of a scope of main's variables: watch::note_values(), which notes
   what they hold while they are alive;
 - around what may set a variable: watch::assigned(a = b),
-  watch::extract(in, target) for in >> target, and watch::lend(argument)
+  watch::extract(in, target) for in >> target, and watch::out_argument(argument)
   for a call's argument through which it may write.
 
 Each construct is handled by a method of its own. Any other stops the
@@ -238,7 +238,7 @@ class Copy:
         """A step at the start of `node`, whose lines run to `last`."""
         begin, end = self.span(node)
         s = self.site(begin if offset is None else offset, begin, end - 1 if last is None else last)
-        self.insert(begin, lambda: f"watch::step({s.number}); ", 5)
+        self.insert(begin, lambda: f"watch::reached({s.number}); ", 5)
         self.here = s
         return s
 
@@ -257,7 +257,7 @@ class Copy:
         while they are alive."""
         if self.in_main and at not in self.closed:
             self.closed.add(at)
-            self.insert(at, "watch::close(); " if self.text[at : at + 1] == b"}" else " watch::close();", 1, (1, 0))
+            self.insert(at, "watch::note_values(); " if self.text[at : at + 1] == b"}" else " watch::note_values();", 1, (1, 0))
 
     def NullStmt(self, node):
         pass
@@ -311,7 +311,7 @@ class Copy:
                     "end": self.scopes[-1] if self.scopes else scope_begin,
                 }
             )
-            call = "set" if declaration.get("init") or self.is_class(declaration) else "declare"
+            call = "declared_set" if declaration.get("init") or self.is_class(declaration) else "declared_unset"
             given += form.format(call=call, index=index, name=declaration["name"])
             numbers.append(index)
         return given, numbers
@@ -364,7 +364,7 @@ class Copy:
         otherwise = inner[2] if node.get("hasElse") else None
         self.scopes.append(self.span(node)[1])
         s = self.marker(node, self.head_end(node))
-        declares = self.head(node, s, init, variable, condition, "test")
+        declares = self.head(node, s, init, variable, condition, "outcome")
         self.statement(then, braced=False, closes=declares)
         if otherwise is not None:
             self.statement(otherwise, braced=False, closes=declares)
@@ -373,7 +373,7 @@ class Copy:
     def head(self, node, s, init, variable, condition, call):
         """The init-statement, condition variable and condition of an if or
         a switch: each variable registered before the condition, which
-        `call` (test or dispatch) records. Answers whether the head
+        `call` (outcome or switch_on) records. Answers whether the head
         declares a variable."""
         if init is not None and variable is not None:
             self.refuse(node, "an initialiser beside a condition variable")
@@ -390,7 +390,7 @@ class Copy:
             self.scalar(declaration)
             end = self.span(variable)[1]
             at = self.site(end, end - 1)
-            self.wrap(self.initialiser(declaration), lambda: f"(watch::reach({at.number}), ", ")")
+            self.wrap(self.initialiser(declaration), lambda: f"(watch::before_condition({at.number}), ", ")")
             given = self.declarations(variable, end, "watch::{call}({index}, {name}), ")[0]
             self.insert(end, lambda: f"; {given}watch::{call}({at.number}, {declaration['name']})", 1)
             return True
@@ -402,13 +402,13 @@ class Copy:
     def initialiser(declaration):
         return [child for child in declaration.get("inner", []) if child.get("kind")][-1]
 
-    def condition(self, node, at, call="test", given=""):
+    def condition(self, node, at, call="outcome", given=""):
         """Records the outcome of the condition `node` at the site `at`,
         once the registrations `given` are made."""
         self.wrap(
             node,
-            lambda: f"({given}watch::{call}({at.number}, (watch::reach({at.number}), " if given
-            else f"watch::{call}({at.number}, (watch::reach({at.number}), ",
+            lambda: f"({given}watch::{call}({at.number}, (watch::before_condition({at.number}), " if given
+            else f"watch::{call}({at.number}, (watch::before_condition({at.number}), ",
             ")))" if given else "))",
         )
         self.expression(node)
@@ -428,7 +428,7 @@ class Copy:
         condition, body = inner
         self.scopes.append(self.span(node)[1])
         s = self.marker(node, self.head_end(node))
-        declares = self.head(node, s, init, variable, condition, "dispatch")
+        declares = self.head(node, s, init, variable, condition, "switch_on")
         self.statement(body, braced=False, closes=declares)
         self.scopes.pop()
 
@@ -437,7 +437,7 @@ class Copy:
         body = node["inner"][-1]
         at = self.span(body)[0]
         s = self.site(begin, begin)
-        self.insert(at, lambda: f"watch::label({s.number}); ", 5)
+        self.insert(at, lambda: f"watch::reached_label({s.number}); ", 5)
         # Labels that stood together now have the marker between them.
         if body.get("kind") in ("CaseStmt", "DefaultStmt"):
             self.insert(at, "[[fallthrough]]; ", 5)
@@ -460,10 +460,10 @@ class Copy:
             self.scalar(declaration)
             shown = declaration["type"].get("qualType")
             begins, numbers = self.declarations(variable, self.span(variable)[1], "watch::{call}({index}, {name}); ")
-            renew = "".join(f"watch::renew({n}), " for n in numbers)
+            renew = "".join(f"watch::undeclared({n}), " for n in numbers)
             self.wrap(
                 self.initialiser(declaration),
-                lambda: f"watch::held<{shown}>({s.number}, ({renew}watch::reach({s.number}), ",
+                lambda: f"watch::outcome_as<{shown}>({s.number}, ({renew}watch::before_condition({s.number}), ",
                 "))",
             )
         else:
@@ -507,7 +507,7 @@ class Copy:
             if at is None:
                 begin, end = self.span(increment)
                 at = self.site(begin, begin, end - 1)
-            self.wrap(increment, lambda: f"(watch::step({at.number}), ", ")")
+            self.wrap(increment, lambda: f"(watch::reached({at.number}), ", ")")
             self.expression(increment)
         self.statement(body, braced=False, begins=begins, closes=declares)
         self.scopes.pop()
@@ -529,8 +529,8 @@ class Copy:
         declared = self.span(declaration_statement)[1]
         s = self.site(declared, self.span(node)[0], head)
         given, numbers = self.declarations(declaration_statement, declared, "watch::{call}({index}, {name}); ")
-        renew = "".join(f"watch::renew({n}); " for n in numbers)
-        self.statement(body, braced=False, begins=lambda: f"{renew}watch::step({s.number}); {given}", closes=True)
+        renew = "".join(f"watch::undeclared({n}); " for n in numbers)
+        self.statement(body, braced=False, begins=lambda: f"{renew}watch::reached({s.number}); {given}", closes=True)
         self.scopes.pop()
 
     # Expressions.
@@ -568,7 +568,7 @@ class Copy:
             self.returns(node, name)
         for argument in arguments:
             if self.lent(argument):
-                self.wrap(argument, "watch::lend(", ")")
+                self.wrap(argument, "watch::out_argument(", ")")
 
     def returns(self, node, name):
         """Once a function of the source that `node` calls returns, the
@@ -578,9 +578,9 @@ class Copy:
         s, void = self.here, node.get("type", {}).get("qualType") == "void"
         ours = lambda text: (lambda: text() if name in self.functions else "")
         if void:
-            self.wrap(node, ours(lambda: "("), ours(lambda: f", watch::back({s.number}))"))
+            self.wrap(node, ours(lambda: "("), ours(lambda: f", watch::call_returned({s.number}))"))
         else:
-            self.wrap(node, ours(lambda: f"watch::back({s.number}, "), ours(lambda: ")"))
+            self.wrap(node, ours(lambda: f"watch::call_returned({s.number}, "), ours(lambda: ")"))
 
     def lent(self, argument):
         """Whether a call may write into one of main's variables through
@@ -784,7 +784,7 @@ def main(source, copy, header, description, *compiler):
         '#include "watch.hpp"\n'
         'extern "C" {\n'
         f"const watch::Site watch_sites[WATCH_SITES] = {{\n\t{sites}}};\n"
-        f"const watch::Name watch_variables[WATCH_VARIABLES] = {{\n\t{names}}};\n"
+        f"const watch::Variable watch_variables[WATCH_VARIABLES] = {{\n\t{names}}};\n"
         "}\n"
     )
     pathlib.Path(description).write_text(

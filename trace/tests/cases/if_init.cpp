@@ -11,5 +11,5 @@ int main()
 	if (int m = total; m > 0)
 		if (flag) return 2;
 	std::cout << "kept on\n";
-	return 0;
+	return 0; // NOLINT(clang-analyzer-core.StackAddressEscape): the watched copy keeps the addresses of main's variables, and reads none once main returns
 }

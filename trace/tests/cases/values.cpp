@@ -24,6 +24,6 @@ int main()
 	int unset;
 	std::cin >> unset;
 	text += '!';
-	return static_cast<int>(big % 2 + byte + yes + letter + name[0] + broken[0] + ratio + half + pairs[0][0] +
-				*to + words[0] + unset) == 0;
+	return static_cast<int>(static_cast<double>(big % 2 + byte + yes + letter + name[0] + broken[0]) + ratio + half +
+				pairs[0][0] + *to + words[0] + unset) == 0;
 }
