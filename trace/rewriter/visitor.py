@@ -15,19 +15,6 @@ C_IO = {
     "ungetc", "read", "write",
 }
 
-# Expressions that need nothing of their own: their parts are watched.
-PLAIN = {
-    "ImplicitCastExpr", "ParenExpr", "DeclRefExpr", "IntegerLiteral", "FloatingLiteral", "CharacterLiteral",
-    "StringLiteral", "CXXBoolLiteralExpr", "CXXNullPtrLiteralExpr", "UnaryOperator", "CompoundAssignOperator",
-    "MemberExpr", "ArraySubscriptExpr", "CXXStaticCastExpr", "CStyleCastExpr", "CXXFunctionalCastExpr",
-    "CXXConstCastExpr", "CXXReinterpretCastExpr", "ExprWithCleanups", "MaterializeTemporaryExpr",
-    "CXXBindTemporaryExpr", "CXXConstructExpr", "CXXTemporaryObjectExpr", "InitListExpr", "ConstantExpr",
-    "UnaryExprOrTypeTraitExpr", "CXXDefaultArgExpr", "CXXDefaultInitExpr", "ImplicitValueInitExpr",
-    "CXXRewrittenBinaryOperator", "CXXScalarValueInitExpr", "CXXStdInitializerListExpr",
-    "SubstNonTypeTemplateParmExpr", "ArrayInitLoopExpr", "ArrayInitIndexExpr", "OpaqueValueExpr",
-    "CXXNoexceptExpr", "PredefinedExpr", "UserDefinedLiteral", "ConditionalOperator", "ParenListExpr",
-}
-
 # What a refusal calls a construct, where its kind's name would not say.
 CALLED = {
     "CXXTryStmt": "try",
@@ -42,6 +29,19 @@ CALLED = {
     "IndirectGotoStmt": "a computed goto",
     "BlockExpr": "a block",
 }
+
+
+def is_statement(kind):
+    """Whether a kind is a statement's, which a method of its own handles
+    where a statement stands."""
+    return kind.endswith("Stmt")
+
+
+def is_expression_statement(kind):
+    """Whether a kind, where a statement stands, is an expression that is
+    watched as a statement: one of these names (a literal is not, nor an
+    ExprWithCleanups)."""
+    return kind.endswith("Expr") or kind.endswith("Operator")
 
 
 def peeled(node, kinds=("ImplicitCastExpr", "ParenExpr", "ExprWithCleanups", "MaterializeTemporaryExpr")):
@@ -110,9 +110,10 @@ class Visitor:
             if kind == "CompoundStmt":
                 self.insert(begin + 1, " ", Rank.BODY_BEGINS)
             self.insert(begin + 1 if kind == "CompoundStmt" else begin, begins, Rank.BODY_BEGINS)
-        method = getattr(self, kind, None)
-        if method is None and (kind.endswith("Expr") or kind.endswith("Operator")):
+        if is_expression_statement(kind):
             method = self.expression_statement
+        else:
+            method = getattr(self, kind, None) if is_statement(kind) else None
         if method is None:
             self.refuse(node)
         method(node)
@@ -392,22 +393,55 @@ class Visitor:
     # Expressions.
 
     def expression(self, node):
-        if not isinstance(node, dict) or not node:
+        if not isinstance(node, dict) or not node:  # an absent part
             return
-        kind = node.get("kind")
-        inner = node.get("inner", [])
-        if kind == "BinaryOperator" and node.get("opcode") == "=":
-            self.wrap(node, "watch::assigned(", ")")
-        elif kind in ("CallExpr", "CXXMemberCallExpr"):
-            self.call(node, inner[1:])
-        elif kind == "CXXOperatorCallExpr":
-            if self.extraction(node):
-                return self.extract(node)
-            self.call(node, inner[1:])
-        elif kind not in PLAIN and kind != "BinaryOperator":
+        kind = str(node.get("kind"))
+        method = None if is_statement(kind) else getattr(self, kind, None)
+        if method is None:
             self.refuse(node)
-        for child in inner:
+        method(node)
+
+    def parts(self, node):
+        """An expression that needs nothing of its own: its parts are watched."""
+        for child in node.get("inner", []):
             self.expression(child)
+
+    # Names, and values read through them.
+    DeclRefExpr = MemberExpr = ArraySubscriptExpr = PredefinedExpr = parts
+    # Literals.
+    IntegerLiteral = FloatingLiteral = CharacterLiteral = StringLiteral = parts
+    CXXBoolLiteralExpr = CXXNullPtrLiteralExpr = UserDefinedLiteral = parts
+    # Operators that set no variable but one already set, or none.
+    UnaryOperator = CompoundAssignOperator = ConditionalOperator = CXXRewrittenBinaryOperator = parts
+    # Conversions.
+    ImplicitCastExpr = CXXStaticCastExpr = CStyleCastExpr = CXXFunctionalCastExpr = parts
+    CXXConstCastExpr = CXXReinterpretCastExpr = parts
+    # What clang wraps around an expression, or puts in for one.
+    ParenExpr = ExprWithCleanups = MaterializeTemporaryExpr = CXXBindTemporaryExpr = ConstantExpr = parts
+    SubstNonTypeTemplateParmExpr = OpaqueValueExpr = ArrayInitLoopExpr = ArrayInitIndexExpr = parts
+    CXXDefaultArgExpr = CXXDefaultInitExpr = ImplicitValueInitExpr = parts
+    # Objects made.
+    CXXConstructExpr = CXXTemporaryObjectExpr = InitListExpr = CXXScalarValueInitExpr = parts
+    CXXStdInitializerListExpr = ParenListExpr = parts
+    # What is known as the program is compiled.
+    UnaryExprOrTypeTraitExpr = CXXNoexceptExpr = parts
+
+    def BinaryOperator(self, node):
+        if node.get("opcode") == "=":
+            self.wrap(node, "watch::assigned(", ")")
+        self.parts(node)
+
+    def CallExpr(self, node):
+        self.call(node, node.get("inner", [])[1:])
+        self.parts(node)
+
+    CXXMemberCallExpr = CallExpr
+
+    def CXXOperatorCallExpr(self, node):
+        if self.extraction(node):
+            self.extract(node)
+        else:
+            self.CallExpr(node)
 
     def call(self, node, arguments):
         """A call: a function of the source that it names is watched too,
