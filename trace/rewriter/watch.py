@@ -54,11 +54,11 @@ def main(source, copy, header, description, *compiler):
     else:
         command = list(compiler)
     text = pathlib.Path(source).read_bytes()
-    candidates = syntax_tree.defined(text)
     lines, edits, places = Source(text), Edits(), Places()
     visitor = Visitor(lines, edits, places)
     try:
-        functions = [(node, True) for node in syntax_tree.parse(command, directory, source, "main")]
+        definitions = syntax_tree.parse(command, directory, source)
+        functions = [(node, True) for node in definitions.named("main")]
         if not functions:
             sys.exit(f"watch.py: {source} has no main")
         done = set()
@@ -70,7 +70,7 @@ def main(source, copy, header, description, *compiler):
             visitor.function(node, is_main)
             while visitor.callees:
                 name = visitor.callees.pop(0)
-                found = syntax_tree.parse(command, directory, source, name) if name in candidates else []
+                found = definitions.named(name)
                 if found:
                     visitor.functions.add(name)
                 functions += [(node, False) for node in found]
