@@ -51,14 +51,14 @@ def peeled(node, kinds=("ImplicitCastExpr", "ParenExpr", "ExprWithCleanups", "Ma
 
 
 class Visitor:
-    def __init__(self, source, edits, places):
+    def __init__(self, source, edits, places, definitions):
         self.source, self.edits, self.places = source, edits, places
+        self.definitions = definitions  # the functions of the source
         self.scopes = []  # the ends of the scopes that hold the statement being watched
         self.closed = set()  # where a scope's end notes what its variables hold
         self.in_main = False
         self.callees = []  # names of the functions called, to watch next
         self.callees_seen = {"main"}
-        self.functions = set()  # names of the functions of the source, watched
         self.here = None  # the site of the statement being watched
 
     def insert(self, at, text, rank, order=(0, 0)):
@@ -83,6 +83,20 @@ class Visitor:
         raise Refused(offset_of(node), what or CALLED.get(node.get("kind"), node.get("kind")))
 
     # Functions.
+
+    def watch(self, main):
+        """Watches `main`, main's definitions, and each function of the
+        source that a function watched calls, in the order first called."""
+        functions = [(node, True) for node in main]
+        done = set()
+        while functions:
+            node, is_main = functions.pop(0)
+            if node["id"] in done:
+                continue
+            done.add(node["id"])
+            self.function(node, is_main)
+            while self.callees:
+                functions += [(node, False) for node in self.definitions.named(self.callees.pop(0))]
 
     def function(self, node, is_main):
         body = [child for child in node.get("inner", []) if child.get("kind") == "CompoundStmt"]
@@ -463,14 +477,14 @@ class Visitor:
     def returns(self, node, name):
         """Once a function of the source that `node` calls returns, the
         statement that called it goes on: a step of its own, on which what
-        it writes after the call is recorded. Whether `name` is such a
-        function is known once the source's functions are found."""
-        s, void = self.here, node.get("type", {}).get("qualType") == "void"
-        ours = lambda text: (lambda: text() if name in self.functions else "")
-        if void:
-            self.wrap(node, ours(lambda: "("), ours(lambda: f", watch::back({s.number}))"))
+        it writes after the call is recorded."""
+        if name not in self.definitions.functions:
+            return
+        s = self.here
+        if node.get("type", {}).get("qualType") == "void":
+            self.wrap(node, "(", lambda: f", watch::back({s.number}))")
         else:
-            self.wrap(node, ours(lambda: f"watch::back({s.number}, "), ours(lambda: ")"))
+            self.wrap(node, lambda: f"watch::back({s.number}, ", ")")
 
     def lent(self, argument):
         """Whether a call may write into one of main's variables through

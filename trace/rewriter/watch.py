@@ -36,12 +36,15 @@ page.
 import pathlib
 import sys
 
-import syntax_tree
-from edits import Edits
-from places import Places
-from refused import Refused
-from source import Source
-from visitor import Visitor
+# The build runs the rewriter from the source tree, which it leaves as it was.
+sys.dont_write_bytecode = True
+
+import syntax_tree  # noqa: E402 (the rest of the rewriter, in this folder)
+from edits import Edits  # noqa: E402
+from places import Places  # noqa: E402
+from refused import Refused  # noqa: E402
+from source import Source  # noqa: E402
+from visitor import Visitor  # noqa: E402
 
 
 def main(source, copy, header, description, *compiler):
@@ -54,31 +57,18 @@ def main(source, copy, header, description, *compiler):
     else:
         command = list(compiler)
     text = pathlib.Path(source).read_bytes()
-    lines, edits, places = Source(text), Edits(), Places()
-    visitor = Visitor(lines, edits, places)
+    original, edits, places = Source(text), Edits(), Places()
     try:
         definitions = syntax_tree.parse(command, directory, source)
-        functions = [(node, True) for node in definitions.named("main")]
-        if not functions:
+        main = definitions.named("main")
+        if not main:
             sys.exit(f"watch.py: {source} has no main")
-        done = set()
-        while functions:
-            node, is_main = functions.pop(0)
-            if node["id"] in done:
-                continue
-            done.add(node["id"])
-            visitor.function(node, is_main)
-            while visitor.callees:
-                name = visitor.callees.pop(0)
-                found = definitions.named(name)
-                if found:
-                    visitor.functions.add(name)
-                functions += [(node, False) for node in found]
+        Visitor(original, edits, places, definitions).watch(main)
     except syntax_tree.NotParsed as failure:
         sys.stderr.write(failure.diagnostics)
         sys.exit(f"watch.py: clang could not parse {source}")
     except Refused as refused:
-        line = lines.line(refused.at) if refused.at is not None else 0
+        line = original.line(refused.at) if refused.at is not None else 0
         sys.exit(f"{source}:{line}: {refused.what} is not supported by the trace")
     places.number()
     body = edits.render(text)
