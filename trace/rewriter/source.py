@@ -31,6 +31,12 @@ def span(node):
     return s
 
 
+def first_token_end(node):
+    """Where the first token of `node` ends."""
+    begin = node["range"]["begin"]
+    return located(begin, "offset") + located(begin, "tokLen")
+
+
 def offset_of(node):
     """Where `node` begins, or None."""
     s = span_if_any(node)
@@ -49,46 +55,42 @@ class Source:
         """The line of the byte at offset `at`, from 1."""
         return bisect.bisect_right(self.starts, at)
 
-    def statement_end(self, node):
-        """Where the statement `node` ends: its semicolon included."""
-        end = span(node)[1]
+    def blanks_end(self, at):
+        """Where the blanks from `at` end: spaces, and comments."""
         text = self.text
-        if text[end - 1 : end] == b"}":
-            return end
-        at = end
         while at < len(text):
             if text[at : at + 1].isspace():
                 at += 1
             elif text[at : at + 2] == b"//":
-                at = text.index(b"\n", at)
+                end = text.find(b"\n", at)
+                at = len(text) if end < 0 else end
             elif text[at : at + 2] == b"/*":
-                at = text.index(b"*/", at) + 2
+                end = text.find(b"*/", at + 2)
+                at = len(text) if end < 0 else end + 2
             else:
                 break
-        return at + 1 if text[at : at + 1] == b";" else end
+        return at
 
-    def head_end(self, node):
-        """Where the parenthesis after the keyword that begins `node` closes:
-        the last byte of its head."""
-        text = self.text
-        at = text.index(b"(", span(node)[0])
-        depth = 0
+    def statement_end(self, node):
+        """Where the statement `node` ends: its semicolon included."""
+        end = span(node)[1]
+        if self.text[end - 1 : end] == b"}":
+            return end
+        at = self.blanks_end(end)
+        return at + 1 if self.text[at : at + 1] == b";" else end
+
+    def closing_parenthesis(self, at):
+        """The ")" that comes first from `at`, past blanks and semicolons; or
+        None, where something else comes first."""
         while True:
-            c = text[at : at + 1]
-            if text[at : at + 2] == b"//":
-                at = text.index(b"\n", at)
-                continue
-            if text[at : at + 2] == b"/*":
-                at = text.index(b"*/", at) + 2
-                continue
-            if c in (b'"', b"'"):
-                at += 1
-                while text[at : at + 1] != c:
-                    at += 2 if text[at : at + 1] == b"\\" else 1
-            elif c == b"(":
-                depth += 1
-            elif c == b")":
-                depth -= 1
-                if depth == 0:
-                    return at
+            at = self.blanks_end(at)
+            c = self.text[at : at + 1]
+            if c != b";":
+                return at if c == b")" else None
             at += 1
+
+    def opening_parenthesis_end(self, at):
+        """Past the "(" that comes first from `at`, past blanks; or `at`,
+        where something else comes first."""
+        begin = self.blanks_end(at)
+        return begin + 1 if self.text[begin : begin + 1] == b"(" else at

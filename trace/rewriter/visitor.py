@@ -5,7 +5,7 @@ the markers). Each kind of node is handled by a method of its own, named
 as clang names the kind; a kind without one is refused."""
 from edits import Rank
 from refused import Refused
-from source import located, offset_of, span, span_if_any
+from source import first_token_end, located, offset_of, span, span_if_any
 
 # Functions of C's standard I/O write or read past the streams whose bytes
 # the trace counts, and whose reads it watches.
@@ -225,6 +225,16 @@ class Visitor:
         begin, end = span(node)
         return self.site(begin, begin, end - 1)
 
+    def head_end(self, node, *parts):
+        """The last byte of the head of `node`, an if, a switch or a loop:
+        the parenthesis that closes it, past the last of its `parts` that
+        is there, or past the one that opens it if none is. Where a macro
+        writes that parenthesis, the last byte of the last part."""
+        ends = [span(part)[1] for part in parts if part]
+        after = max(ends) if ends else self.source.opening_parenthesis_end(first_token_end(node))
+        closing = self.source.closing_parenthesis(after)
+        return after - 1 if closing is None else closing
+
     def IfStmt(self, node):
         if node.get("isConstexpr"):
             self.refuse(node, "if constexpr")
@@ -234,7 +244,7 @@ class Visitor:
         condition, then = inner[0], inner[1]
         otherwise = inner[2] if node.get("hasElse") else None
         self.scopes.append(span(node)[1])
-        s = self.marker(node, self.source.head_end(node))
+        s = self.marker(node, self.head_end(node, init, variable, condition))
         declares = self.head(node, s, init, variable, condition, "test")
         self.statement(then, braced=False, closes=declares)
         if otherwise is not None:
@@ -298,7 +308,7 @@ class Visitor:
         variable = inner.pop(0) if node.get("hasVar") else None
         condition, body = inner
         self.scopes.append(span(node)[1])
-        s = self.marker(node, self.source.head_end(node))
+        s = self.marker(node, self.head_end(node, init, variable, condition))
         declares = self.head(node, s, init, variable, condition, "dispatch")
         self.statement(body, braced=False, closes=declares)
         self.scopes.pop()
@@ -323,7 +333,7 @@ class Visitor:
         variable = inner.pop(0) if node.get("hasVar") else None
         condition, body = inner
         self.scopes.append(span(node)[1])
-        s = self.marker(node, self.source.head_end(node))
+        s = self.marker(node, self.head_end(node, variable, condition))
         begins = ""
         if variable is not None:
             # The variable is made anew for each evaluation of the condition.
@@ -356,7 +366,7 @@ class Visitor:
         if variable:
             self.refuse(variable, "a condition variable in a for")
         self.scopes.append(span(node)[1])
-        s = self.marker(node, self.source.head_end(node))
+        s = self.marker(node, self.head_end(node, init, condition, increment))
         given, begins = "", ""
         declares = init.get("kind") == "DeclStmt"
         if declares:
@@ -389,7 +399,7 @@ class Visitor:
             self.refuse(node, "a range-for with an initialiser")
         declaration_statement, body = inner[-2], inner[-1]
         self.scopes.append(span(node)[1])
-        head = self.source.head_end(node)
+        head = self.head_end(node, inner[1])
         self.marker(node, head)
         # The range, as written: its declaration is the first hidden one.
         for child in inner[1].get("inner", [{}])[0].get("inner", []):

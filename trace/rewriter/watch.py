@@ -39,12 +39,12 @@ import sys
 # The build runs the rewriter from the source tree, which it leaves as it was.
 sys.dont_write_bytecode = True
 
-import syntax_tree  # noqa: E402 (the rest of the rewriter, in this folder)
-from edits import Edits  # noqa: E402
-from places import Places  # noqa: E402
-from refused import Refused  # noqa: E402
-from source import Source  # noqa: E402
-from visitor import Visitor  # noqa: E402
+import syntax_tree
+from edits import Edits
+from places import Places
+from refused import Refused
+from source import Source
+from visitor import Visitor
 
 
 def main(source, copy, header, description, *compiler):
