@@ -6,23 +6,40 @@ steps of each answer in order (watch.hpp).
     python3 watch.py SOURCE COPY HEADER DESCRIPTION --commands COMMANDS
     python3 watch.py SOURCE COPY HEADER DESCRIPTION COMPILER [FLAG...]
 
-clang parses SOURCE as the compiler builds COPY: with the command that
-COMMANDS, a compile_commands.json, gives for COPY; or with COMPILER and
-its FLAGs. Its JSON syntax tree says where each statement of main, and of
-the functions that main calls, begins and ends. The copy gets, on the
+clang parses SOURCE once, as the compiler builds COPY: with the command
+that COMMANDS, a compile_commands.json, gives for COPY; or with COMPILER
+and its FLAGs. Its JSON syntax tree says where each statement of main,
+and of the functions of SOURCE that main calls, begins and ends. S below
+is a site (a marker's place), I a variable of main. The copy gets, on the
 lines they concern:
 
-- before each statement: watch::step(S);
-- at each case and default label: watch::label(S);
+- before each statement: watch::step(S); and braces around a body that
+  had none, to hold it;
+- at each case and default label: watch::label(S); and [[fallthrough]];
+  between labels that stood together;
 - around each condition: watch::test(S, (watch::reach(S), condition)),
-  and for a switch watch::dispatch(S, (watch::reach(S), value));
+  and for a switch watch::dispatch(S, (watch::reach(S), value)); where
+  the head declares variables first, their registrations go first:
+  (watch::set(I, name), watch::test(...));
+- for a condition variable of an if or a switch, its declaration becomes
+  the init-statement, its value (watch::reach(S), value), and the
+  condition watch::set(I, name), watch::test(S, name);
+- for a condition variable of a while, which is made anew at each test:
+  watch::held<T>(S, (watch::renew(I), watch::reach(S), value)), and
+  watch::set(I, name); first in the body;
+- around a for's increment: (watch::step(S), increment);
+- first in each pass of a range-for: watch::renew(I); watch::step(S);
+  watch::set(I, name);
 - after each declaration of a variable of main: watch::set(I, name), or
   watch::declare(I, name) for one given no value;
 - at the end of a scope of main's variables: watch::close(), which notes
   what they hold while they are alive;
 - around what may set a variable: watch::assigned(a = b),
   watch::extract(in, target) for in >> target, and watch::lend(argument)
-  for a call's argument through which it may write.
+  for a call's argument through which it may write;
+- around a call of a function of SOURCE: watch::back(S, call), or
+  (call, watch::back(S)) for one that returns nothing: once it returns,
+  its statement goes on, a step of its own.
 
 Each construct is handled by a method of its own. Any other stops the
 build with FILE:LINE: <what> is not supported by the trace: a construct is
