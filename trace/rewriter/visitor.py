@@ -45,6 +45,7 @@ def is_expression_statement(kind):
 
 
 def peeled(node, kinds=("ImplicitCastExpr", "ParenExpr", "ExprWithCleanups", "MaterializeTemporaryExpr")):
+    """`node` without what clang wraps around it."""
     while node.get("kind") in kinds:
         node = node["inner"][0]
     return node
@@ -61,6 +62,8 @@ class Visitor:
         self.callees_seen = {"main"}
         self.here = None  # the site of the statement being watched
 
+    # What goes where.
+
     def insert(self, at, text, rank, order=(0, 0)):
         self.edits.insert(at, text, rank, order)
 
@@ -72,83 +75,13 @@ class Visitor:
         """Puts `before` and `after` around the expression `node`."""
         self.edits.wrap(*span(node), before, after)
 
-    def variable(self, node):
-        """The number of the variable of main that `node` names, or None."""
-        node = peeled(node)
-        if node.get("kind") != "DeclRefExpr":
-            return None
-        return self.places.number_of(node.get("referencedDecl", {}).get("id"))
-
-    def refuse(self, node, what=None):
-        raise Refused(offset_of(node), what or CALLED.get(node.get("kind"), node.get("kind")))
-
-    # Functions.
-
-    def watch(self, main):
-        """Watches `main`, main's definitions, and each function of the
-        source that a function watched calls, in the order first called."""
-        functions = [(node, True) for node in main]
-        done = set()
-        while functions:
-            node, is_main = functions.pop(0)
-            if node["id"] in done:
-                continue
-            done.add(node["id"])
-            self.function(node, is_main)
-            while self.callees:
-                functions += [(node, False) for node in self.definitions.named(self.callees.pop(0))]
-
-    def function(self, node, is_main):
-        body = [child for child in node.get("inner", []) if child.get("kind") == "CompoundStmt"]
-        if not body:
-            return
-        self.in_main = is_main
-        self.statement(body[0])
-
-    # Statements.
-
-    def statement(self, node, braced=True, begins="", closes=False):
-        """A statement; one that is no block, and stands where a block could,
-        is put in braces with its marker. `begins` goes first in a body;
-        with `closes`, what the body's variables hold is noted at its end."""
-        kind = node.get("kind")
-        if not kind:  # an absent part
-            return
-        begin, _ = span(node)
-        if not braced and kind != "CompoundStmt":
-            self.insert(begin, "{ ", Rank.OPEN_BRACE)
-            self.insert(self.source.statement_end(node), " }", Rank.CLOSE_BRACE)
-        if closes or not braced and kind == "DeclStmt":
-            self.closes(span(node)[1] - 1 if kind == "CompoundStmt" else self.source.statement_end(node))
-        if begins:
-            if kind == "CompoundStmt":
-                self.insert(begin + 1, " ", Rank.BODY_BEGINS)
-            self.insert(begin + 1 if kind == "CompoundStmt" else begin, begins, Rank.BODY_BEGINS)
-        if is_expression_statement(kind):
-            method = self.expression_statement
-        else:
-            method = getattr(self, kind, None) if is_statement(kind) else None
-        if method is None:
-            self.refuse(node)
-        method(node)
-
-    def marker(self, node, last=None, offset=None):
+    def marker(self, node, last=None):
         """A step at the start of `node`, whose lines run to `last`."""
         begin, end = span(node)
-        s = self.site(begin if offset is None else offset, begin, end - 1 if last is None else last)
+        s = self.site(begin, begin, end - 1 if last is None else last)
         self.insert(begin, lambda: f"watch::step({s.number}); ", Rank.MARKER)
         self.here = s
         return s
-
-    def CompoundStmt(self, node):
-        end = span(node)[1]
-        self.scopes.append(end)
-        before = len(self.places.variables)
-        for child in node.get("inner", []):
-            self.statement(child)
-        self.scopes.pop()
-        if any(v.end == end for v in self.places.variables[before:]):
-            self.closes(end - 1)
 
     def closes(self, at):
         """What the variables of a scope last held is noted where it ends,
@@ -158,34 +91,15 @@ class Visitor:
             brace = self.source.text[at : at + 1] == b"}"
             self.insert(at, "watch::close(); " if brace else " watch::close();", Rank.REGISTRATION, (1, 0))
 
-    def NullStmt(self, node):
-        pass
+    def variable(self, node):
+        """The number of the variable of main that `node` names, or None."""
+        node = peeled(node)
+        if node.get("kind") != "DeclRefExpr":
+            return None
+        return self.places.number_of(node.get("referencedDecl", {}).get("id"))
 
-    def AttributedStmt(self, node):
-        self.statement(node["inner"][-1])
-
-    def expression_statement(self, node):
-        self.marker(node, self.source.statement_end(node) - 1)
-        self.expression(node)
-
-    def ReturnStmt(self, node):
-        self.marker(node, self.source.statement_end(node) - 1)
-        for child in node.get("inner", []):
-            self.expression(child)
-
-    def BreakStmt(self, node):
-        self.marker(node)
-
-    ContinueStmt = BreakStmt
-    GotoStmt = BreakStmt
-
-    def LabelStmt(self, node):
-        self.statement(node["inner"][0])
-
-    def DeclStmt(self, node):
-        end = self.source.statement_end(node)
-        self.marker(node, end - 1)
-        self.insert(end, self.declarations(node, end, " watch::{call}({index}, {name});")[0], Rank.REGISTRATION)
+    def refuse(self, node, what=None):
+        raise Refused(offset_of(node), what or CALLED.get(node.get("kind"), node.get("kind")))
 
     def declarations(self, node, scope_begin, form):
         """Registers the variables that `node` declares, in main, in scope
@@ -217,14 +131,6 @@ class Visitor:
         """Whether a declaration without an initialiser constructs its object."""
         return any(child.get("kind") == "CXXConstructExpr" for child in declaration.get("inner", []))
 
-    def condition_site(self, node, statement_site, separate):
-        """The site of a condition: its statement's, or, where a variable
-        declared before it must be in scope, one at the condition."""
-        if not separate:
-            return statement_site
-        begin, end = span(node)
-        return self.site(begin, begin, end - 1)
-
     def head_end(self, node, *parts):
         """The last byte of the head of `node`, an if, a switch or a loop:
         the parenthesis that closes it, past the last of its `parts` that
@@ -234,22 +140,6 @@ class Visitor:
         after = max(ends) if ends else self.source.opening_parenthesis_end(first_token_end(node))
         closing = self.source.closing_parenthesis(after)
         return after - 1 if closing is None else closing
-
-    def IfStmt(self, node):
-        if node.get("isConstexpr"):
-            self.refuse(node, "if constexpr")
-        inner = list(node["inner"])
-        init = inner.pop(0) if node.get("hasInit") else None
-        variable = inner.pop(0) if node.get("hasVar") else None
-        condition, then = inner[0], inner[1]
-        otherwise = inner[2] if node.get("hasElse") else None
-        self.scopes.append(span(node)[1])
-        s = self.marker(node, self.head_end(node, init, variable, condition))
-        declares = self.head(node, s, init, variable, condition, "test")
-        self.statement(then, braced=False, closes=declares)
-        if otherwise is not None:
-            self.statement(otherwise, braced=False, closes=declares)
-        self.scopes.pop()
 
     def head(self, node, s, init, variable, condition, call):
         """The init-statement, condition variable and condition of an if or
@@ -279,9 +169,13 @@ class Visitor:
         self.condition(condition, at, call, given)
         return declares
 
-    @staticmethod
-    def initialiser(declaration):
-        return [child for child in declaration.get("inner", []) if child.get("kind")][-1]
+    def condition_site(self, node, statement_site, separate):
+        """The site of a condition: its statement's, or, where a variable
+        declared before it must be in scope, one at the condition."""
+        if not separate:
+            return statement_site
+        begin, end = span(node)
+        return self.site(begin, begin, end - 1)
 
     def condition(self, node, at, call="test", given=""):
         """Records the outcome of the condition `node` at the site `at`,
@@ -294,6 +188,10 @@ class Visitor:
         )
         self.expression(node)
 
+    @staticmethod
+    def initialiser(declaration):
+        return [child for child in declaration.get("inner", []) if child.get("kind")][-1]
+
     def scalar(self, declaration):
         """A condition variable must be of a type that converts to bool by
         itself: the trace copies it."""
@@ -301,6 +199,179 @@ class Visitor:
         shown = condition_type.get("desugaredQualType", condition_type.get("qualType", ""))
         if "<" in shown or declaration.get("init") == "call" or self.is_class(declaration):
             self.refuse(declaration, f"a condition variable of type {shown}")
+
+    def call(self, node, arguments):
+        """A call: a function of the source that it names is watched too,
+        and an argument through which it may write is lent."""
+        callee = peeled(node["inner"][0])
+        name = callee.get("referencedDecl", {}).get("name") or callee.get("name")
+        named = callee.get("kind") == "DeclRefExpr"
+        if name in C_IO and named:
+            self.refuse(node, f"{name}, of C's standard input and output,")
+        if named and callee["referencedDecl"].get("kind") == "FunctionDecl":
+            if name not in self.callees_seen:
+                self.callees_seen.add(name)
+                self.callees.append(name)
+            self.returns(node, name)
+        for argument in arguments:
+            if self.lent(argument):
+                self.wrap(argument, "watch::lend(", ")")
+
+    def returns(self, node, name):
+        """Once a function of the source that `node` calls returns, the
+        statement that called it goes on: a step of its own, on which what
+        it writes after the call is recorded."""
+        if name not in self.definitions.functions:
+            return
+        s = self.here
+        if node.get("type", {}).get("qualType") == "void":
+            self.wrap(node, "(", lambda: f", watch::back({s.number}))")
+        else:
+            self.wrap(node, lambda: f"watch::back({s.number}, ", ")")
+
+    def lent(self, argument):
+        """Whether a call may write into one of main's variables through
+        `argument`: a reference to one of them, or a pointer, neither to
+        const, that an expression with one of them in it gives. Where a
+        pointer leads is found as the program runs."""
+        if argument.get("kind") == "CXXDefaultArgExpr" or span_if_any(argument) is None:
+            return False
+        shown = argument.get("type", {}).get("qualType", "")
+        if shown.startswith("const "):
+            return False
+        if argument.get("valueCategory") == "lvalue":
+            return self.variable(argument) is not None
+        return shown.endswith("*") and self.mentions(argument)
+
+    def mentions(self, node):
+        """Whether the expression `node` names one of main's variables."""
+        return self.variable(node) is not None or any(
+            self.mentions(child) for child in node.get("inner", []) if isinstance(child, dict))
+
+    def extraction(self, node):
+        inner = node["inner"]
+        callee = peeled(inner[0])
+        if callee.get("referencedDecl", {}).get("name") != "operator>>" or len(inner) != 3:
+            return False
+        stream = inner[1].get("type", {})
+        if "istream" not in stream.get("desugaredQualType", stream.get("qualType", "")):
+            return False
+        target = inner[2]
+        return target.get("valueCategory") == "lvalue" and "(" not in target.get("type", {}).get("qualType", "(")
+
+    def extract(self, node):
+        """in >> target becomes watch::extract(in, target)."""
+        self.wrap(node, "watch::extract(", ")")
+        self.edits.replace(*span(node["inner"][0]), ",")
+        self.expression(node["inner"][1])
+        self.expression(node["inner"][2])
+
+    # Functions.
+
+    def watch(self, main):
+        """Watches main, whose definitions are `main`, and each function of
+        the source that a function watched calls, in the order first called."""
+        functions = [(node, True) for node in main]
+        done = set()
+        while functions:
+            node, is_main = functions.pop(0)
+            if node["id"] in done:
+                continue
+            done.add(node["id"])
+            self.function(node, is_main)
+            while self.callees:
+                functions += [(node, False) for node in self.definitions.named(self.callees.pop(0))]
+
+    def function(self, node, is_main):
+        body = [child for child in node.get("inner", []) if child.get("kind") == "CompoundStmt"]
+        if not body:
+            return
+        self.in_main = is_main
+        self.statement(body[0])
+
+    # Statements: a method for each kind.
+
+    def statement(self, node, braced=True, begins="", closes=False):
+        """A statement, by the method of its kind; one that is no block, and stands where a block could,
+        is put in braces with its marker. `begins` goes first in a body;
+        with `closes`, what the body's variables hold is noted at its end."""
+        kind = node.get("kind")
+        if not kind:  # an absent part
+            return
+        begin, _ = span(node)
+        if not braced and kind != "CompoundStmt":
+            self.insert(begin, "{ ", Rank.OPEN_BRACE)
+            self.insert(self.source.statement_end(node), " }", Rank.CLOSE_BRACE)
+        if closes or not braced and kind == "DeclStmt":
+            self.closes(span(node)[1] - 1 if kind == "CompoundStmt" else self.source.statement_end(node))
+        if begins:
+            if kind == "CompoundStmt":
+                self.insert(begin + 1, " ", Rank.BODY_BEGINS)
+            self.insert(begin + 1 if kind == "CompoundStmt" else begin, begins, Rank.BODY_BEGINS)
+        if is_expression_statement(kind):
+            method = self.expression_statement
+        else:
+            method = getattr(self, kind, None) if is_statement(kind) else None
+        if method is None:
+            self.refuse(node)
+        method(node)
+
+    def CompoundStmt(self, node):
+        end = span(node)[1]
+        self.scopes.append(end)
+        before = len(self.places.variables)
+        for child in node.get("inner", []):
+            self.statement(child)
+        self.scopes.pop()
+        if any(v.end == end for v in self.places.variables[before:]):
+            self.closes(end - 1)
+
+    def NullStmt(self, node):
+        pass
+
+    def AttributedStmt(self, node):
+        self.statement(node["inner"][-1])
+
+    def expression_statement(self, node):
+        """An expression where a statement stands: a step, then the
+        expression's own kind."""
+        self.marker(node, self.source.statement_end(node) - 1)
+        self.expression(node)
+
+    def ReturnStmt(self, node):
+        self.marker(node, self.source.statement_end(node) - 1)
+        for child in node.get("inner", []):
+            self.expression(child)
+
+    def BreakStmt(self, node):
+        self.marker(node)
+
+    ContinueStmt = BreakStmt
+    GotoStmt = BreakStmt
+
+    def LabelStmt(self, node):
+        self.statement(node["inner"][0])
+
+    def DeclStmt(self, node):
+        end = self.source.statement_end(node)
+        self.marker(node, end - 1)
+        self.insert(end, self.declarations(node, end, " watch::{call}({index}, {name});")[0], Rank.REGISTRATION)
+
+    def IfStmt(self, node):
+        if node.get("isConstexpr"):
+            self.refuse(node, "if constexpr")
+        inner = list(node["inner"])
+        init = inner.pop(0) if node.get("hasInit") else None
+        variable = inner.pop(0) if node.get("hasVar") else None
+        condition, then = inner[0], inner[1]
+        otherwise = inner[2] if node.get("hasElse") else None
+        self.scopes.append(span(node)[1])
+        s = self.marker(node, self.head_end(node, init, variable, condition))
+        declares = self.head(node, s, init, variable, condition, "test")
+        self.statement(then, braced=False, closes=declares)
+        if otherwise is not None:
+            self.statement(otherwise, braced=False, closes=declares)
+        self.scopes.pop()
 
     def SwitchStmt(self, node):
         inner = list(node["inner"])
@@ -414,9 +485,10 @@ class Visitor:
         self.statement(body, braced=False, begins=lambda: f"{renew}watch::step({s.number}); {given}", closes=True)
         self.scopes.pop()
 
-    # Expressions.
+    # Expressions: a method for each kind.
 
     def expression(self, node):
+        """An expression, by the method of its kind."""
         if not isinstance(node, dict) or not node:  # an absent part
             return
         kind = str(node.get("kind"))
@@ -432,21 +504,27 @@ class Visitor:
 
     # Names, and values read through them.
     DeclRefExpr = MemberExpr = ArraySubscriptExpr = PredefinedExpr = parts
+
     # Literals.
     IntegerLiteral = FloatingLiteral = CharacterLiteral = StringLiteral = parts
     CXXBoolLiteralExpr = CXXNullPtrLiteralExpr = UserDefinedLiteral = parts
+
     # Operators that set no variable but one already set, or none.
     UnaryOperator = CompoundAssignOperator = ConditionalOperator = CXXRewrittenBinaryOperator = parts
+
     # Conversions.
     ImplicitCastExpr = CXXStaticCastExpr = CStyleCastExpr = CXXFunctionalCastExpr = parts
     CXXConstCastExpr = CXXReinterpretCastExpr = parts
+
     # What clang wraps around an expression, or puts in for one.
     ParenExpr = ExprWithCleanups = MaterializeTemporaryExpr = CXXBindTemporaryExpr = ConstantExpr = parts
     SubstNonTypeTemplateParmExpr = OpaqueValueExpr = ArrayInitLoopExpr = ArrayInitIndexExpr = parts
     CXXDefaultArgExpr = CXXDefaultInitExpr = ImplicitValueInitExpr = parts
+
     # Objects made.
     CXXConstructExpr = CXXTemporaryObjectExpr = InitListExpr = CXXScalarValueInitExpr = parts
     CXXStdInitializerListExpr = ParenListExpr = parts
+
     # What is known as the program is compiled.
     UnaryExprOrTypeTraitExpr = CXXNoexceptExpr = parts
 
@@ -466,69 +544,3 @@ class Visitor:
             self.extract(node)
         else:
             self.CallExpr(node)
-
-    def call(self, node, arguments):
-        """A call: a function of the source that it names is watched too,
-        and an argument through which it may write is lent."""
-        callee = peeled(node["inner"][0])
-        name = callee.get("referencedDecl", {}).get("name") or callee.get("name")
-        named = callee.get("kind") == "DeclRefExpr"
-        if name in C_IO and named:
-            self.refuse(node, f"{name}, of C's standard input and output,")
-        if named and callee["referencedDecl"].get("kind") == "FunctionDecl":
-            if name not in self.callees_seen:
-                self.callees_seen.add(name)
-                self.callees.append(name)
-            self.returns(node, name)
-        for argument in arguments:
-            if self.lent(argument):
-                self.wrap(argument, "watch::lend(", ")")
-
-    def returns(self, node, name):
-        """Once a function of the source that `node` calls returns, the
-        statement that called it goes on: a step of its own, on which what
-        it writes after the call is recorded."""
-        if name not in self.definitions.functions:
-            return
-        s = self.here
-        if node.get("type", {}).get("qualType") == "void":
-            self.wrap(node, "(", lambda: f", watch::back({s.number}))")
-        else:
-            self.wrap(node, lambda: f"watch::back({s.number}, ", ")")
-
-    def lent(self, argument):
-        """Whether a call may write into one of main's variables through
-        `argument`: a reference to one of them, or a pointer, neither to
-        const, that an expression with one of them in it gives. Where a
-        pointer leads is found as the program runs."""
-        if argument.get("kind") == "CXXDefaultArgExpr" or span_if_any(argument) is None:
-            return False
-        shown = argument.get("type", {}).get("qualType", "")
-        if shown.startswith("const "):
-            return False
-        if argument.get("valueCategory") == "lvalue":
-            return self.variable(argument) is not None
-        return shown.endswith("*") and self.mentions(argument)
-
-    def mentions(self, node):
-        """Whether the expression `node` names one of main's variables."""
-        return self.variable(node) is not None or any(
-            self.mentions(child) for child in node.get("inner", []) if isinstance(child, dict))
-
-    def extraction(self, node):
-        inner = node["inner"]
-        callee = peeled(inner[0])
-        if callee.get("referencedDecl", {}).get("name") != "operator>>" or len(inner) != 3:
-            return False
-        stream = inner[1].get("type", {})
-        if "istream" not in stream.get("desugaredQualType", stream.get("qualType", "")):
-            return False
-        target = inner[2]
-        return target.get("valueCategory") == "lvalue" and "(" not in target.get("type", {}).get("qualType", "(")
-
-    def extract(self, node):
-        """in >> target becomes watch::extract(in, target)."""
-        self.wrap(node, "watch::extract(", ")")
-        self.edits.replace(*span(node["inner"][0]), ",")
-        self.expression(node["inner"][1])
-        self.expression(node["inner"][2])
