@@ -1,7 +1,10 @@
 # SPDX-License-Identifier: MIT
 """The source being watched, as bytes: where its lines start, where a
 node of clang's syntax tree lies in it, and the few tokens that the tree
-does not place."""
+does not place. clang gives where each node begins and ends, and the
+length of the token there; a statement's semicolon and the parentheses of
+a head are the first token past the blanks (spaces and comments) after
+what it places, which is all the lexing done here."""
 import bisect
 
 from refused import Refused
