@@ -7,6 +7,9 @@
 set(TRACE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # The runtime's headers, on which each watched copy depends.
 file(GLOB TRACE_RUNTIME CONFIGURE_DEPENDS ${TRACE_DIR}/runtime/*.hpp)
+# The rewriter's files, each a part of it: a change to any makes the copies
+# anew.
+file(GLOB TRACE_REWRITER CONFIGURE_DEPENDS ${TRACE_DIR}/rewriter/*.py)
 
 # clang parses the source for the rewriter with the command that compiles
 # the copy, which compile_commands.json gives: the target's own flags,
@@ -18,7 +21,7 @@ function(watch_program name source)
   add_custom_command(OUTPUT ${watched}.cpp ${watched}.hpp ${watched}.json
     COMMAND ${PYTHON3} ${TRACE_DIR}/rewriter/watch.py ${source} ${watched}.cpp ${watched}.hpp ${watched}.json
             --commands ${CMAKE_BINARY_DIR}/compile_commands.json
-    DEPENDS ${source} ${TRACE_DIR}/rewriter/watch.py ${CMAKE_BINARY_DIR}/compile_commands.json VERBATIM)
+    DEPENDS ${source} ${TRACE_REWRITER} ${CMAKE_BINARY_DIR}/compile_commands.json VERBATIM)
   add_executable(${name} ${watched}.cpp)
   set_target_properties(${name} PROPERTIES PROGRAM_WATCHED ${watched}.json)
   target_include_directories(${name} PRIVATE ${TRACE_DIR}/runtime)

@@ -1,0 +1,251 @@
+# SPDX-License-Identifier: MIT
+"""Runs clang on the source as the build compiles it, and reads the
+syntax tree that it dumps as JSON."""
+import json
+import pathlib
+import queue
+import shlex
+import subprocess
+import tempfile
+import threading
+
+from refused import Refused
+from source import located
+
+
+class NotParsed(Exception):
+    """clang could not parse the source; `diagnostics` says why."""
+
+    def __init__(self, diagnostics):
+        super().__init__(diagnostics)
+        self.diagnostics = diagnostics
+
+
+def command_of(commands, copy):
+    """The compiler and flags with which `commands`, a compile_commands.json,
+    compiles `copy`, less the output, the input and the watched copy's own
+    header; and the folder to run them in. None if it has none."""
+    for entry in json.loads(pathlib.Path(commands).read_text()):
+        if pathlib.Path(entry["directory"], entry["file"]).resolve() == pathlib.Path(copy).resolve():
+            words = entry.get("arguments") or shlex.split(entry["command"])
+            kept, skip = [], False
+            for i, word in enumerate(words):
+                if skip:
+                    skip = False
+                elif word in ("-o", "-include") and i + 1 < len(words):
+                    skip = True
+                elif word == "-c" or word == entry["file"]:
+                    pass
+                else:
+                    kept.append(word)
+            return kept, entry["directory"]
+    return None
+
+
+class Definitions:
+    """The functions that the source defines, by name, where a function of
+    the source may be: at the top, in a namespace or in an extern block."""
+
+    def __init__(self):
+        self.functions = {}  # name: [FunctionDecl with a body], in the order of the source
+        self.templates = {}  # name: where the first function template so named is
+
+    def named(self, name):
+        """The definitions of the functions named `name`. A template is
+        refused, and a function whose body a macro writes: the markers
+        would have no place in it."""
+        if name in self.templates:
+            raise Refused(self.templates[name], "a function template")
+        found = self.functions.get(name, [])
+        for node in found:
+            body = next(c for c in node["inner"] if c.get("kind") == "CompoundStmt")
+            if "offset" not in body["range"]["begin"]:
+                raise Refused(located(node["loc"], "offset"), "a function defined by a macro")
+        return found
+
+
+# What holds declarations where a function may be defined.
+CONTEXTS = {"NamespaceDecl", "LinkageSpecDecl"}
+
+# clang dumps the tree two spaces a level: the translation unit's
+# declarations follow its "inner", each ends on a line of its own, and
+# the next begins with its "id".
+DECLARATIONS = b'\n  "inner": [\n'
+DECLARATION_END = b"\n    }"
+BETWEEN = b'\n    },\n    {\n      "id": '  # found faster than the end alone
+LAST_END = b"\n    }\n  ]"
+LOCATION = b'\n      "loc": '
+LOCATION_END = b"\n      }"
+FILE = b'"file": '
+CHUNK = 1 << 22
+
+
+class Reader:
+    """Reads clang's dump of a translation unit as it comes, and keeps the
+    declarations whose place is in the file `target`. The rest, most of the
+    dump (what the source includes), is skipped unparsed but for the files
+    that its locations name: a location names its file only where it
+    differs from the one named before it, in the order of the dump."""
+
+    def __init__(self, chunks, target):
+        self.chunks, self.target = chunks, target
+        self.buffer = bytearray()
+        self.ended = False
+        self.current = None  # the file that the last location named
+        self.resolved = {}
+        self.definitions = Definitions()
+
+    def more(self):
+        """Reads on; answers whether there was more."""
+        chunk = b"" if self.ended else self.chunks.get()
+        self.ended = not chunk
+        self.buffer += chunk
+        return not self.ended
+
+    def drain(self):
+        """Takes the rest of the dump, unread."""
+        while not self.ended:
+            self.ended = not self.chunks.get()
+
+    def find(self, what, start=0):
+        """Where `what` is in the buffer from `start`, reading as needed."""
+        while True:
+            at = self.buffer.find(what, start)
+            if at >= 0:
+                return at
+            start = max(start, len(self.buffer) - len(what))
+            if not self.more():
+                raise ValueError("clang's dump ends early")
+
+    def read(self):
+        """The functions that the target defines."""
+        while self.buffer.find(DECLARATIONS) < 0:
+            if not self.more():  # a translation unit of no declarations
+                return self.definitions
+        del self.buffer[: self.buffer.find(DECLARATIONS) + len(DECLARATIONS)]
+        while True:
+            self.declaration()
+            while len(self.buffer) < 2 and self.more():
+                pass
+            if self.buffer[:2] != b",\n":
+                return self.definitions
+            del self.buffer[:2]
+
+    def declaration(self):
+        """The declaration at the buffer's start: parsed if it is the
+        target's, else skipped."""
+        at = self.find(LOCATION)
+        if self.buffer[:at].count(b"\n") != 2:  # "{", "id", "kind", then "loc"
+            raise ValueError("clang's dump is not laid out as expected")
+        at += len(LOCATION)
+        if self.buffer[at : at + 2] == b"{}":
+            self.follow({})
+        else:
+            self.follow(json.loads(self.buffer[at : self.find(LOCATION_END, at) + len(LOCATION_END)]))
+        if self.in_target(self.current):
+            end = self.find(DECLARATION_END, at) + len(DECLARATION_END)
+            self.walk(json.loads(self.buffer[:end]))
+            del self.buffer[:end]
+            return
+        while (end := self.buffer.find(BETWEEN, at)) < 0:
+            # What was read goes, but for its last two lines: a location's
+            # file and line are on two, and the last line may be cut.
+            cut = self.buffer.rfind(b"\n", 0, max(self.buffer.rfind(b"\n"), 0))
+            if cut > 0:
+                self.last_file(cut)
+                del self.buffer[:cut]
+            at = 0
+            if not self.more():  # the last declaration
+                end = self.buffer.find(LAST_END)
+                if end < 0:
+                    raise ValueError("clang's dump ends early")
+                break
+        self.last_file(end)
+        del self.buffer[: end + len(DECLARATION_END)]
+
+    def last_file(self, end):
+        """Follows the last location before `end` that names its file: its
+        file's line is followed by its line's, which an include's is not."""
+        while (at := self.buffer.rfind(FILE, 0, end)) >= 0:
+            line_end = self.buffer.index(b"\n", at)
+            if self.buffer[line_end + 1 : line_end + 64].lstrip().startswith(b'"line"'):
+                self.current = json.loads(self.buffer[at + len(FILE) : line_end].rstrip(b","))
+                return
+            end = at
+
+    def follow(self, value):
+        """Follows the locations in `value`, in order."""
+        if isinstance(value, dict):
+            if "file" in value and ("offset" in value or "line" in value):
+                self.current = value["file"]
+            for child in value.values():
+                self.follow(child)
+        elif isinstance(value, list):
+            for child in value:
+                self.follow(child)
+
+    def walk(self, node):
+        """Follows the locations of the declaration `node`, and notes the
+        functions that it, or a context in it, defines."""
+        self.follow(node.get("loc", {}))
+        here, kind = self.current, node.get("kind")
+        for key, value in node.items():
+            if key == "inner" and kind in CONTEXTS:
+                for child in value:
+                    self.walk(child)
+            elif key != "loc":
+                self.follow(value)
+        if not self.in_target(here):
+            return
+        name = node.get("name")
+        if kind == "FunctionTemplateDecl":
+            self.definitions.templates.setdefault(name, located(node["loc"], "offset"))
+        if kind == "FunctionDecl" and any(c.get("kind") == "CompoundStmt" for c in node.get("inner", [])):
+            self.definitions.functions.setdefault(name, []).append(node)
+
+    def in_target(self, file):
+        if file is None:
+            return False
+        if file not in self.resolved:
+            self.resolved[file] = str(pathlib.Path(file).resolve()) == self.target
+        return self.resolved[file]
+
+
+def take(pipe, chunks):
+    """Puts what `pipe` gives in `chunks`, and b"" at its end."""
+    try:
+        with pipe:
+            while chunk := pipe.read(CHUNK):
+                chunks.put(chunk)
+    finally:
+        chunks.put(b"")
+
+
+def parse(command, directory, source):
+    """The functions that `source` defines, as clang parses it with
+    `command` run in `directory`."""
+    with tempfile.TemporaryFile() as diagnostics:
+        clang = subprocess.Popen(
+            [*command, "-fsyntax-only", "-Xclang", "-ast-dump=json", source],
+            stdout=subprocess.PIPE,
+            stderr=diagnostics,
+            cwd=directory,
+        )
+        # A thread takes the dump as clang writes it, so that clang never
+        # waits while the dump is read.
+        chunks = queue.SimpleQueue()
+        pump = threading.Thread(target=take, args=(clang.stdout, chunks))
+        pump.start()
+        reader = Reader(chunks, str(pathlib.Path(source).resolve()))
+        try:
+            definitions, failure = reader.read(), None
+        except ValueError as error:  # as a dump after errors may be
+            definitions, failure = None, error
+        reader.drain()
+        pump.join()
+        if clang.wait() != 0:
+            diagnostics.seek(0)
+            raise NotParsed(diagnostics.read().decode(errors="replace"))
+    if failure:
+        raise failure
+    return definitions
