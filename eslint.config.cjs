@@ -43,10 +43,12 @@ module.exports = [
 		},
 	},
 	{ files: ["page/**/*.js"], languageOptions: { sourceType: "module", globals: { ...browser, ...vendor } } },
+	// The tracer's reader runs in the page and under node alike.
+	{ files: ["trace/reader/*.js"], languageOptions: { sourceType: "module", globals: globals["shared-node-browser"] } },
 	{ files: ["page/start.js"], languageOptions: { sourceType: "script" } },
 	{ files: ["**/*.mjs"], languageOptions: { globals: globals.node } },
 	{
-		files: ["tests/page/*.mjs", "tests/support/screen.mjs", "tests/forms/browser/*.mjs", "bench/web.mjs"],
+		files: ["tests/page/*.mjs", "tests/own/*.mjs", "tests/support/screen.mjs", "tests/forms/browser/*.mjs", "bench/web.mjs"],
 		languageOptions: { globals: { ...globals.node, ...browser, ...vendor } },
 	},
 	{ files: ["eslint.config.cjs"], languageOptions: { sourceType: "commonjs", globals: globals.node } },
