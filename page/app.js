@@ -703,7 +703,7 @@ async function open(name, answers, other, at) {
 		if (s.state === "gone") return;
 		s.set("running");
 		term.focus();
-		await s.step();
+		await s.rerun();
 		// A link's answers, typed as they were, each at its prompt; the
 		// rest is the person's.
 		if (typed !== null) {
