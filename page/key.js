@@ -1,27 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The key to the marks of the sources, in words, each beside a sample that
-// looks like it.
+// The key to the marks of the sources (marks.js), in words, each beside a
+// sample that looks like it.
+import { marks } from "./marks.js";
 
-// The key for the programs shown, {name, other, pair}: the program, the
-// other one shown beside it, and the pair of the first, as its source
-// names it.
-export function keyTo({ name, other, pair }) {
+// The key for the programs shown, {name, other, pair} (marks.js).
+export function keyTo(programs) {
 	const key = document.createElement("ul");
 	key.className = "key";
 	key.setAttribute("aria-label", "What the marks mean");
-	const marks = [
-		["ran", "\u25B8 12", "ran for this answer"],
-		["waits", "\u25C0 waits here", "where the program waits"],
-		["now", "\u25C0 this step", "the step shown"],
-		...(pair ? [["differs", "shaded", other ? `differs between ${name} and ${other}` : `differs from ${pair}`]] : []),
-	];
-	key.replaceChildren(...marks.map(([kind, mark, meaning]) => {
-		const item = document.createElement("li");
-		const shown = document.createElement("span");
-		shown.className = `sample ${kind}`;
-		shown.textContent = mark;
-		item.append(shown, ` ${meaning}`);
-		return item;
-	}));
+	key.replaceChildren(
+		...marks.flatMap(({ name, sample, words }) => {
+			const meaning = words(programs);
+			if (meaning === null) return [];
+			const item = document.createElement("li");
+			const span = document.createElement("span");
+			span.className = `sample ${name}`;
+			span.textContent = sample;
+			item.append(span, ` ${meaning}`);
+			return [item];
+		}));
 	return key;
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What the page shows of a program as it runs, beside its source: for the
 // answer chosen, the lines that ran for it, the line where the program then
-// waits, and the values of main's variables there; and the list of the
-// answers typed, to choose one from (answers.js), which comes with it.
+// waits, and the values of main's variables there, each line marked as
+// marks.js names its marks; and the list of the answers typed, to choose
+// one from (answers.js), which comes with it.
+import { mark, unmark } from "./marks.js";
 
 export { Answers } from "./answers.js";
 
@@ -79,30 +81,25 @@ export class SourceView {
 			return;
 		}
 		this.what = what;
-		for (const e of this.element.querySelectorAll("[data-ran], [data-waits], [data-calls], [data-now]")) {
-			delete e.dataset.ran;
-			delete e.dataset.waits;
-			delete e.dataset.calls;
-			delete e.dataset.now;
-		}
+		unmark(this.element);
 		if (this.wrote) this.wrote.hidden = step === null;
 		this.followed = null;
 		if (!trace) {
 			if (this.note) this.note.textContent = about;
 			return;
 		}
-		for (const line of trace.ran) this.lines.get(line)?.setAttribute("data-ran", "");
+		for (const line of trace.ran) mark(this.lines.get(line), "ran");
 		let shown = trace.waits === null ? null : this.lines.get(trace.waits);
 		let values = trace.values, changed = new Set();
 		// At the end, the last line that ran is the one to show.
 		if (trace.waits === null && trace.steps.length) shown = this.lines.get(trace.steps.at(-1).lines[0]);
 		if (step !== null) {
 			shown = this.lines.get(step.lines[0]);
-			for (let line = step.lines[0]; line <= step.lines[1]; line++) this.lines.get(line)?.setAttribute("data-now", "");
+			for (let line = step.lines[0]; line <= step.lines[1]; line++) mark(this.lines.get(line), "now");
 			({ values, changed } = step);
 			if (this.wrote)
 				this.wrote.textContent = wrote ? `It wrote ${JSON.stringify(wrote)}${boxed ? ", boxed in the terminal" : ""}.` : "It wrote nothing.";
-		} else if (shown && trace.waits !== null) shown.setAttribute("data-waits", "");
+		} else if (shown && trace.waits !== null) mark(shown, "waits");
 		// What follow() scrolls to, once the page has laid itself out.
 		this.followed = { shown, ran: [...trace.ran].map((n) => this.lines.get(n)).filter(Boolean), stepping: step !== null };
 		// The variables, as the program numbers them.
@@ -114,7 +111,7 @@ export class SourceView {
 		});
 		// A read in another function: main's line that called it.
 		const calls = step === null && trace.waitsInMain !== trace.waits ? trace.waitsInMain : null;
-		if (calls !== null) this.lines.get(calls)?.setAttribute("data-calls", "");
+		if (calls !== null) mark(this.lines.get(calls), "calls");
 		if (!this.note) return;
 		if (step !== null) {
 			const outcome = { true: ": true", false: ": false", case: `: to case at line ${step.taken}`, "no case": ": no case" }[step.kind] ?? "";
