@@ -16,8 +16,8 @@ export function tell(text, kind = null) {
 	told = kind;
 }
 
-// Takes back what #shared says, if it is of the kind `kind`, and nothing
-// said since.
+// Takes back what #shared says, if what it says last is of the kind
+// `kind`.
 export function withdraw(kind) {
 	if (told === kind) tell("");
 }
