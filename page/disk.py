@@ -2,7 +2,7 @@
 """A program's files for the page opened from the disk, where browsers
 fetch no file: its source's part of the page and its WebAssembly, in a
 classic script that sets them in globalThis.pageFiles, the WebAssembly in
-base64 (app.js's fileOf()).
+base64 (loading.js's fileOf()).
 
     python3 disk.py NAME SOURCE.html PROGRAM.wasm OUTPUT.js
 """

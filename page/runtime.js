@@ -10,7 +10,7 @@
 // At each read of standard input, and at the end, the caller may take the
 // record, which the reader (record.js, from trace/reader/) reads; the
 // program then begins the next answer's.
-import { recordOf } from "./record.js";
+import { recordOf } from "../trace/reader/record.js";
 import WASI from "./vendor/wasi/wasi.js";
 import { Fd } from "./vendor/wasi/fd.js";
 import * as wasi from "./vendor/wasi/wasi_defs.js";

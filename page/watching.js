@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What the page shows of a program as it runs, beside its source: for the
 // answer chosen, the lines that ran for it, the line where the program then
-// waits, and the values of main's variables there; and the list of the
-// answers typed, to choose one from.
+// waits, and the values of main's variables there, each line marked as
+// marks.js names its marks; and the list of the answers typed, to choose
+// one from (answers.js), which comes with it.
+import { mark, unmark } from "./marks.js";
+
+export { Answers } from "./answers.js";
 
 // The record's words that the view acts on, of those that the program
 // gives for the kinds of step and the states of a value (record.hpp): the
@@ -92,30 +96,25 @@ export class SourceView {
 			return;
 		}
 		this.what = what;
-		for (const e of this.element.querySelectorAll("[data-ran], [data-waits], [data-calls], [data-now]")) {
-			delete e.dataset.ran;
-			delete e.dataset.waits;
-			delete e.dataset.calls;
-			delete e.dataset.now;
-		}
+		unmark(this.element);
 		if (this.wrote) this.wrote.hidden = step === null;
 		this.followed = null;
 		if (!trace) {
 			if (this.note) this.note.textContent = about;
 			return;
 		}
-		for (const line of trace.ran) this.lines.get(line)?.setAttribute("data-ran", "");
+		for (const line of trace.ran) mark(this.lines.get(line), "ran");
 		let shown = trace.waits === null ? null : this.lines.get(trace.waits);
 		let values = trace.values, changed = new Set();
 		// At the end, the last line that ran is the one to show.
 		if (trace.waits === null && trace.steps.length) shown = this.lines.get(trace.steps.at(-1).lines[0]);
 		if (step !== null) {
 			shown = this.lines.get(step.lines[0]);
-			for (let line = step.lines[0]; line <= step.lines[1]; line++) this.lines.get(line)?.setAttribute("data-now", "");
+			for (let line = step.lines[0]; line <= step.lines[1]; line++) mark(this.lines.get(line), "now");
 			({ values, changed } = step);
 			if (this.wrote)
 				this.wrote.textContent = wrote ? `It wrote ${JSON.stringify(wrote)}${boxed ? ", boxed in the terminal" : ""}.` : "It wrote nothing.";
-		} else if (shown && trace.waits !== null) shown.setAttribute("data-waits", "");
+		} else if (shown && trace.waits !== null) mark(shown, "waits");
 		// What follow() scrolls to, once the page has laid itself out.
 		this.followed = { shown, ran: [...trace.ran].map((n) => this.lines.get(n)).filter(Boolean), stepping: step !== null };
 		// The variables, as the program numbers them.
@@ -127,7 +126,7 @@ export class SourceView {
 		});
 		// A read in another function: main's line that called it.
 		const calls = step === null && trace.waitsInMain !== trace.waits ? trace.waitsInMain : null;
-		if (calls !== null) this.lines.get(calls)?.setAttribute("data-calls", "");
+		if (calls !== null) mark(this.lines.get(calls), "calls");
 		if (!this.note) return;
 		if (step !== null) {
 			const outcome = outcomeOf(step);
@@ -186,82 +185,4 @@ export function stepsOf(trace, before) {
 		const changed = new Set([...own.keys()].filter((i) => !ending.has(i)));
 		return { ...step, number: k + 1, values, changed };
 	});
-}
-
-// The list of the answers typed (#answers), each an option to choose, by a
-// click or with the arrow keys: the page then shows what ran for it, and
-// picks it here.
-export class Answers {
-	constructor(list, chosen) {
-		this.list = list;
-		this.chosen = chosen; // called with the number of the answer chosen, from 1
-		this.picked = null; // the answer chosen, or null to follow the latest
-		list.addEventListener("click", (e) => {
-			const option = e.target.closest("[data-answer]");
-			if (option) this.chosen(Number(option.dataset.answer));
-		});
-		list.addEventListener("keydown", (e) => {
-			const count = list.children.length;
-			const at = this.picked ?? count;
-			const to = { ArrowUp: at - 1, ArrowLeft: at - 1, ArrowDown: at + 1, ArrowRight: at + 1, Home: 1, End: count }[e.key];
-			if (to === undefined || !count) return;
-			e.preventDefault();
-			this.chosen(Math.min(count, Math.max(1, to)));
-		});
-	}
-
-	// Shows `answers` (the lines handed over), with those that the program
-	// has not read said so.
-	update(answers, read) {
-		while (this.list.children.length > answers.length) this.list.lastElementChild.remove();
-		answers.forEach((answer, i) => {
-			let option = this.list.children[i];
-			if (!option) {
-				option = document.createElement("li");
-				option.setAttribute("role", "option");
-				option.dataset.answer = String(i + 1);
-				this.list.append(option);
-			}
-			const text = answer.endsWith("\n") ? answer.slice(0, -1) : answer;
-			const label = answer === "" ? "end of input (Ctrl-D)" : text.trim() === "" ? "an empty line" : text;
-			// Only what changed is written: a long run has many answers.
-			const shown = `${i + 1}. ${label}${answer && !answer.endsWith("\n") ? " (Ctrl-D)" : ""}${
-				i < read ? "" : " \u2014 not read yet"}`;
-			if (option.textContent !== shown) option.textContent = shown;
-		});
-		if (this.picked !== null && this.picked > answers.length) this.picked = null;
-		// No list until there is an answer in it: a listbox holds options.
-		this.list.hidden = answers.length === 0;
-		if (answers.length) this.list.setAttribute("role", "listbox");
-		else this.list.removeAttribute("role");
-		this.mark();
-	}
-
-	// The answer shown: the one chosen, or the latest.
-	shown() {
-		return this.picked ?? this.list.children.length;
-	}
-
-	// Shows `answer` as chosen; with `focus`, the focus goes to it.
-	pick(answer, focus = false) {
-		this.picked = answer === this.list.children.length ? null : answer;
-		this.mark();
-		if (focus) this.list.children[answer - 1]?.focus();
-	}
-
-	// Follows the latest answer again, as a new one is typed.
-	follow() {
-		this.picked = null;
-		this.mark();
-	}
-
-	mark() {
-		const shown = this.shown();
-		[...this.list.children].forEach((option, i) => {
-			const chosen = String(i + 1 === shown);
-			if (option.getAttribute("aria-selected") === chosen) return;
-			option.setAttribute("aria-selected", chosen);
-			option.tabIndex = chosen === "true" ? 0 : -1;
-		});
-	}
 }

@@ -5,7 +5,7 @@
 // (tests/page/page.mjs) both take them from here.
 
 // The states in which a session is over, as the page's #session shows
-// them (session.js).
+// them (states.js).
 export const over = new Set(["ended", "stopped", "failed"]);
 
 // Reads a terminal in the page, run there by page.evaluate(): the page's

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page runs a program again from the start at each answer, and takes
 // from each run the records of the answers that no run before took; for
-// the answers before those, the program reads no values (session.js,
+// the answers before those, the program reads no values (runs.js,
 // runtime.js, watch.hpp). What such runs give, an answer at a time, must
 // be what one run gives that takes every record: each answer's steps,
 // their changes, where it waits and its values.
@@ -37,12 +37,12 @@ async function run(name, answers, each) {
 	const module = await WebAssembly.compile(readFileSync(programs.get(name)));
 	const input = new Input();
 	const program = new Run(name, module, input);
-	if (each) await program.step(runtime);
+	if (each) await program.rerun(runtime);
 	for (const answer of answers) {
 		input.add(answer);
-		if (each && program.status === null) await program.step(runtime);
+		if (each && program.status === null) await program.rerun(runtime);
 	}
-	if (!each) await program.step(runtime);
+	if (!each) await program.rerun(runtime);
 	return { traces: program.traces, written: program.written(), status: program.status };
 }
 

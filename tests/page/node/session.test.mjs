@@ -61,7 +61,7 @@ const lines = (n) => Array.from({ length: n }, (_, i) => `${i + 1}\n`).join("");
 
 test("a link's answers are typed each at its prompt, and the status says how far it is", async () => {
 	const { s, told } = session();
-	await s.step();
+	await s.rerun();
 	await s.replay(lines(3));
 	assert.deepEqual(s.answers, ["1\n", "2\n", "3\n"]);
 	assert.equal(s.state, "waiting");
@@ -72,7 +72,7 @@ test("a link's answers are typed each at its prompt, and the status says how far
 
 test("keys typed while a link's answers are typed are refused, and said so; Ctrl-C stops the program", async () => {
 	const { s, told } = session();
-	await s.step();
+	await s.rerun();
 	const replay = s.replay(lines(20));
 	await sleep(5);
 	s.type("9");
@@ -82,7 +82,7 @@ test("keys typed while a link's answers are typed are refused, and said so; Ctrl
 	assert.match(told.refused[0], /^Wait: the link's answers are being typed \(\d+ of 20\)\.$/);
 
 	const second = session();
-	await second.s.step();
+	await second.s.rerun();
 	const stopped = second.s.replay(lines(20));
 	await sleep(5);
 	second.s.type("\x03");
@@ -94,13 +94,13 @@ test("keys typed while a link's answers are typed are refused, and said so; Ctrl
 
 test("a session replaced while it types a link's answers stops typing, and changes nothing any more", async () => {
 	const { s, told } = session();
-	await s.step();
+	await s.rerun();
 	const replay = s.replay(lines(50));
 	await sleep(5);
 	s.set("gone");
 	const count = told.shown.length;
 	await replay;
-	await s.queue;
+	await s.queue.last;
 	assert.equal(s.state, "gone");
 	assert.ok(s.answers.length < 50);
 	s.set("waiting");

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+// What the page shows of the session that `current()` answers, in each
+// program's source (`views`, watching.js's SourceViews): for the answer
+// shown (the latest, unless one is chosen), where the program waits, or
+// one of its steps, each program's own. That is one value (shown.js): each
+// change to it goes through dispatch(), and render() shows it.
+import { keepInView } from "./fitting.js";
+import { answerOf, atOf, initial, update } from "./shown.js";
+
+const $ = (id) => document.getElementById(id);
+
+export class View {
+	constructor(watching, fit, current) {
+		this.watching = watching;
+		this.fit = fit;
+		this.current = current;
+		this.views = [];
+		this.state = initial;
+		// An answer chosen in the list takes the focus there.
+		this.answers = new watching.Answers($("answers"), (answer) => this.pick(answer, null, true));
+		$("previous").addEventListener("click", () => this.stepBy(-1));
+		$("next").addEventListener("click", () => this.stepBy(1));
+		$("latest").addEventListener("click", () => this.latest());
+		// The keys of stepping, wherever the focus is but in the terminal,
+		// which takes them as typed, in the list of answers, which has its
+		// own, and in the link's box.
+		$("session").addEventListener("keydown", (e) => {
+			if (e.ctrlKey || e.altKey || e.metaKey || e.target.closest("#terminal, #answers, input")) return;
+			const by = { "[": -1, "]": 1, End: 0 }[e.key];
+			if (by === undefined) return;
+			e.preventDefault();
+			if (by) this.stepBy(by);
+			else this.latest();
+		});
+		// A click on a line of a source: the next step at that line.
+		$("sources").addEventListener("click", (e) => {
+			const line = e.target.closest("[data-line]");
+			const part = e.target.closest("[data-program]");
+			if (!line || !part || !this.current()) return;
+			const steps = this.steps()[this.views.findIndex((view) => view.element === part)] ?? [];
+			const n = Number(line.dataset.line);
+			const at = (k) => steps[k].lines[0] <= n && n <= steps[k].lines[1];
+			const from = this.state.step === null ? 0 : this.state.step + 1;
+			const found = [...steps.keys()].find((k) => k >= from && at(k)) ?? [...steps.keys()].find(at);
+			if (found !== undefined) this.pick(this.shown(), found);
+		});
+	}
+
+	// The one place where what is shown changes: `message` (shown.js's
+	// update()); with `focus`, the focus goes to the answer shown in the
+	// list.
+	dispatch(message, focus = false) {
+		this.state = update(this.state, message);
+		if (focus) this.answers.focus(this.shown());
+		this.render();
+	}
+
+	// The number of answers handed over.
+	latestAnswer() {
+		return this.current()?.answers.length ?? 0;
+	}
+
+	// The answer shown.
+	shown() {
+		return answerOf(this.state, this.latestAnswer());
+	}
+
+	// Shows `answer` (from 1), and its step `step`, or where it waits.
+	pick(answer, step, focus = false) {
+		this.dispatch({ kind: "pick", answer, step, latest: this.latestAnswer() }, focus);
+	}
+
+	// Back to the present: the latest answer, where the program waits.
+	latest() {
+		this.dispatch({ kind: "latest" });
+	}
+
+	// The next step, or the one before; past the last, where it waits.
+	stepBy(by) {
+		if (!this.current()) return;
+		const count = Math.max(...this.steps().map((steps) => steps.length));
+		if (count) this.dispatch({ kind: "step", by, count });
+	}
+
+	// What a link says is shown (shown.js's atOf()).
+	at() {
+		return atOf(this.state, this.latestAnswer());
+	}
+
+	// Each program's steps for the answer shown.
+	steps() {
+		const runs = this.current().runs;
+		const k = Math.min(this.shown(), runs[0].traces.length - 1);
+		return runs.map((run) => (run.traces[k] ? this.watching.stepsOf(run.traces[k], run.traces[k - 1]?.values) : []));
+	}
+
+	// Shows the answer and the step: in each source, the list of answers,
+	// the stepping and the line that says the past is shown; and says it
+	// in one sentence for a screen reader.
+	render() {
+		const session = this.current();
+		if (!session) return;
+		const { runs } = session;
+		const { step } = this.state;
+		// Before the first run has read anything, there is nothing to show.
+		const read = Math.max(0, runs[0].traces.length - 1);
+		this.answers.update(session.answers, read, this.shown());
+		const k = Math.min(this.shown(), read);
+		const about = k === 0 ? "Before the first answer" : `Answer ${k}`;
+		// The past is said so, with the way back to the present.
+		const picked = this.state.answer !== null && this.state.answer <= session.answers.length;
+		const past = picked || step !== null;
+		// The line that says so takes room from the terminal and the sources.
+		const resize = $("past").hidden === past;
+		$("past").hidden = !past;
+		$("where").textContent = !past
+			? ""
+			: `${picked ? `Answer ${k} of ${session.answers.length}` : "The latest answer"}${step === null ? "" : ", one of its steps"} is shown.`;
+		const all = this.steps();
+		const stepOf = (steps) => (step === null || !steps.length ? null : steps[Math.min(step, steps.length - 1)]);
+		// The terminal shows the first program's output: what its step
+		// wrote is boxed there.
+		this.views.forEach((view, i) => {
+			const own = stepOf(all[i]);
+			view.show(runs[i].traces[k] ?? null, about, own, own ? runs[i].wrote(own) : "", i === 0);
+		});
+		session.box(stepOf(all[0]));
+		// One sentence for a screen reader, of the first program, once.
+		const sentence = this.views[0]
+			? this.watching.said(this.views[0], runs[0].traces[k], about, stepOf(all[0]), runs[0].traces[k - 1]?.values)
+			: "";
+		if (sentence !== $("said").textContent) $("said").textContent = sentence;
+		const count = all[0].length;
+		const which = picked ? `answer ${k} of ${session.answers.length}, ` : "";
+		$("step").textContent = !count ? "" : which + (step === null ? `${count} steps` : `step ${Math.min(step, count - 1) + 1} of ${count}`);
+		$("previous").disabled = !count || step === 0;
+		$("next").disabled = !count;
+		// The glance comes back into view, unless the focus is in the list
+		// of answers, which would leave the view.
+		if (resize) {
+			this.fit();
+			if (!document.activeElement?.closest("#answers")) keepInView();
+		}
+		for (const view of this.views) view.follow(resize);
+	}
+}
