@@ -175,6 +175,9 @@ async function compare(tab, name, keys) {
 		if (key === "\x03") await tab.ended();
 		else if (moves(key)) await tab.settled();
 	}
+	// The terminal takes in the echo of the last keys in its own time,
+	// later still in a tab in the background, where timers wait.
+	await tab.evaluate(() => document.getElementById("terminal").session.settled());
 	const shown = await tab.screen();
 	const written = await tab.evaluate(() => document.getElementById("terminal").session.runs[0].written());
 	assert.equal(written.out, native.out.toString("utf8"), "what the program wrote to standard output");
