@@ -11,10 +11,11 @@
 // it ended must be the same. The screens must be the same wherever
 // Linux's is right. Linux's echo takes back one column for each character
 // that Backspace erases: over a character of another width, a tab it
-// cannot place, or a line that the terminal wrapped, its screen is wrong,
-// and the page's shows the line as it stands. Such a line is named, and
-// left out of the comparison; so is the line end that the page writes
-// after ^C, where Linux leaves it to the shell.
+// cannot place, a line that the terminal wrapped, or from a row just
+// filled, where the cursor has not moved past the last character, its
+// screen is wrong, and the page's shows the line as it stands. Such a
+// line is named, and left out of the comparison; so is the line end that
+// the page writes after ^C, where Linux leaves it to the shell.
 //
 // The sequences come from seeds, one after another for LINES_SECONDS
 // seconds (20 by default), from the first that the commit gives: each run
@@ -92,7 +93,8 @@ const moves = (key) => /[\r\x04\x03]/.test(key);
 // How a terminal of the tab's size shows `bytes`, and at each of `marks`
 // (a count of bytes) where its cursor was then: its row, its column, the
 // number of its logical line (lines that the terminal wrapped count once),
-// and that line's text.
+// that line's text, and whether the row is full, the cursor waiting past
+// its last column for the next character to wrap.
 function renderMarked(bytes, marks) {
 	const page = document.getElementById("terminal").xterm;
 	const term = new Terminal({ cols: page.cols, rows: page.rows, scrollback: 100000 });
@@ -106,7 +108,7 @@ function renderMarked(bytes, marks) {
 		while (first > 0 && buffer.getLine(first).isWrapped) first--;
 		let text = "";
 		for (let y = first; y <= row; y++) text += buffer.getLine(y).translateToString(y === row);
-		return { row, column: buffer.cursorX, line, text, rows: row - first + 1 };
+		return { row, column: buffer.cursorX, line, text, rows: row - first + 1, full: buffer.cursorX >= term.cols };
 	};
 	return (async () => {
 		const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
@@ -142,7 +144,13 @@ function wrongOnLinux(keys, at) {
 			if (!gone) return;
 			erasing = true;
 			const before = at[gone.key], now = at[i];
-			if (before.row !== now.row)
+			// A terminal whose last column was just written keeps its cursor
+			// on that column until the next character wraps, so Backspace
+			// goes back from there: Linux's echo blanks the character before
+			// the last, and leaves the last on the screen.
+			if (now.full)
+				note("Backspace on a full row, where the terminal's cursor still stands on the last character, which Linux's echo leaves");
+			else if (before.row !== now.row)
 				note("Backspace over a line that the terminal wrapped, which Linux's echo does not go back over");
 			else if (gone.text === "\t") {
 				if (!/^[\x20-\x7e\t]*$/.test(now.text))
@@ -167,6 +175,9 @@ async function compare(tab, name, keys) {
 		if (key === "\x03") await tab.ended();
 		else if (moves(key)) await tab.settled();
 	}
+	// The terminal takes in the echo of the last keys in its own time,
+	// later still in a tab in the background, where timers wait.
+	await tab.evaluate(() => document.getElementById("terminal").session.settled());
 	const shown = await tab.screen();
 	const written = await tab.evaluate(() => document.getElementById("terminal").session.runs[0].written());
 	assert.equal(written.out, native.out.toString("utf8"), "what the program wrote to standard output");

@@ -66,6 +66,21 @@ test("Backspace over a wrapped line, a tab, a wide character and a combining mar
 		});
 });
 
+// A terminal whose last column was just written keeps its cursor on that
+// column, so Linux's echo of Backspace there blanks the character before
+// the last. The page's must take back the last.
+test("Backspace on a row just filled to its last column takes back the last character", () =>
+	visit(programPage("grade_report"), async (tab) => {
+		await tab.waiting();
+		const cols = await tab.evaluate(() => document.getElementById("terminal").xterm.cols);
+		const line = "w".repeat(cols - program("grade_report").first_prompt.length - 1);
+		await tab.type(`${line}w`);
+		await tab.press("Backspace");
+		await tab.type("\n");
+		await tab.settled();
+		assert.equal((await tab.screen()).text, await linuxScreen(tab, "grade_report", [line, "\r"]));
+	}));
+
 test("Ctrl-C stops the program at once, and the page ends the line after the ^C", () =>
 	visit(programPage("calc_ladder"), async (tab) => {
 		await tab.waiting();
