@@ -43,10 +43,12 @@ module.exports = [
 		},
 	},
 	{ files: ["page/**/*.js"], languageOptions: { sourceType: "module", globals: { ...browser, ...vendor } } },
+	// The tracer's reader, which the page ships beside its own scripts.
+	{ files: ["trace/reader/*.js"], languageOptions: { sourceType: "module", globals: browser } },
 	{ files: ["page/start.js"], languageOptions: { sourceType: "script" } },
 	{ files: ["**/*.mjs"], languageOptions: { globals: globals.node } },
 	{
-		files: ["tests/page/*.mjs", "tests/support/screen.mjs", "tests/forms/browser/*.mjs", "bench/web.mjs"],
+		files: ["tests/page/*.mjs", "tests/own/*.mjs", "tests/support/screen.mjs", "tests/forms/browser/*.mjs", "bench/web.mjs"],
 		languageOptions: { globals: { ...globals.node, ...browser, ...vendor } },
 	},
 	{ files: ["eslint.config.cjs"], languageOptions: { sourceType: "commonjs", globals: globals.node } },
