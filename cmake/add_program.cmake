@@ -63,6 +63,13 @@ function(add_program name)
     # static nor position-independent applies. wasm-opt then makes it
     # smaller, doing the same.
     set_property(TARGET ${name} PROPERTY SUFFIX .wasm)
+    # The C library's support for long double, where the program's object
+    # asks for it (long-double.cmake, which the link runs first).
+    set(long_double ${CMAKE_CURRENT_BINARY_DIR}/${name}.long-double)
+    add_custom_command(TARGET ${name} PRE_LINK
+      COMMAND ${CMAKE_COMMAND} "-DOBJECTS=$<TARGET_OBJECTS:${name}>" -DOUTPUT=${long_double}
+              -P ${PROJECT_SOURCE_DIR}/cmake/long-double.cmake VERBATIM)
+    target_link_options(${name} PRIVATE @${long_double})
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${WASM_OPT} -Oz $<TARGET_FILE:${name}> -o $<TARGET_FILE:${name}> VERBATIM)
   elseif(STATIC_PROGRAMS AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")

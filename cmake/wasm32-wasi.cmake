@@ -33,10 +33,13 @@ file(CREATE_LINK ${wasi_lib} ${CMAKE_SYSROOT}/lib/wasm32-wasi SYMBOLIC)
 
 # libc++ for WASI is built without exceptions. The programs are downloaded
 # by whoever opens them, so they are made as small as clang makes them, and
-# stripped.
+# stripped. The stack that a program's arrays and locals take is 8 MiB, as
+# Linux gives a program, and lies first in its memory: a recursion too deep
+# then stops the program, as a native one's faults, where the stack's
+# default place below the data would let it write over them.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--gc-sections -Wl,--strip-all")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--gc-sections -Wl,--strip-all -Wl,--stack-first -Wl,-z,stack-size=8388608")
 
 # The copies of the programs' sources that the page watches are made with
 # the commands that compile them (trace/rewriter/watch.py).

@@ -17,6 +17,9 @@ export const marks = [
 	// main's line whose call waits in another function: the note above
 	// the source says so in words, and the key leaves it out.
 	{ name: "calls", sample: null, words: () => null },
+	// The line where the program stopped abnormally: the status says why,
+	// in words, and the key leaves it out.
+	{ name: "stopped", sample: null, words: () => null },
 	{
 		name: "differs",
 		built: true,

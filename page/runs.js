@@ -83,6 +83,7 @@ export class Run {
 		// K, once the program has read it and waits again or ends.
 		this.traces = [];
 		this.status = null; // the exit status, once the program has ended
+		this.stop = null; // what stopped it abnormally, if it did (runtime.js's run())
 		this.handed = null; // how many lines had been handed over at its last run
 	}
 
@@ -134,16 +135,25 @@ export class Run {
 			answer = reader.answer;
 			return data;
 		};
-		let status = null;
+		let status = null, stop = null;
+		const stopped = (what) => (stop = what);
 		try {
-			status = await runtime.run(this.module, { args: [this.name], read, out: take(false), err: take(true), watch });
+			status = await runtime.run(this.module, { args: [this.name], read, out: take(false), err: take(true), watch, stopped });
 		} catch (e) {
 			if (!(e instanceof Waiting)) throw e;
 		}
 		// The run took its input as it went, so lines handed over while it
 		// was starting joined it.
 		this.handed = this.input.reads.length;
-		if (status !== null && traces[answer]) traces[answer].waits = traces[answer].waitsInMain = null;
+		// A program that stopped abnormally stopped at the line that ran
+		// last: its record's last step, which the record says as where the
+		// program waits.
+		if (stop) stop.line = traces[answer]?.waits ?? null;
+		if (status !== null && traces[answer]) {
+			traces[answer].waits = traces[answer].waitsInMain = null;
+			traces[answer].stop = stop;
+		}
+		this.stop = stop;
 		for (const [bytes, error] of fresh) this.output[error ? "err" : "out"].push(bytes);
 		this.shown = Math.max(this.shown, written);
 		this.traces = traces;

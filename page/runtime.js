@@ -10,7 +10,12 @@
 // At each read of standard input, and at the end, the caller may take the
 // record, which the reader (record.js, from trace/reader/) reads; the
 // program then begins the next answer's.
-import { recordOf } from "../trace/reader/record.js";
+//
+// A program that stops abnormally, on a trap, ends as its native build
+// would with a signal (stops.js): with the status that a shell reports,
+// and the record taken as at its end, where it stopped.
+import { recordOf, stopCause } from "../trace/reader/record.js";
+import { stopOf } from "./stops.js";
 import WASI from "./vendor/wasi/wasi.js";
 import { Fd } from "./vendor/wasi/fd.js";
 import * as wasi from "./vendor/wasi/wasi_defs.js";
@@ -54,23 +59,35 @@ class Stream extends Fd {
 // run's cost. So it answers false only where it will take neither the
 // next record nor the one after, whose changes count from the values that
 // the next one reads.
-export async function run(module, { args, read, out, err, watch = null }) {
+//
+// A program that stops abnormally ends too: `stopped(stop)`, if given, is
+// called with what stopped it (stops.js's stopOf()), after watch() for the
+// end, and the status is the stop's.
+export async function run(module, { args, read, out, err, watch = null, stopped = null }) {
 	const input = new Stream({ read });
 	const fds = [input, new Stream({ write: out }), new Stream({ write: err })];
-	const system = new WASI(args, [], fds);
+	// The library logs each call to the console unless told not to.
+	const system = new WASI(args, [], fds, { debug: false });
 	const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: system.wasiImport });
 	const record = watch && recordOf(instance.exports);
-	if (record) {
-		const seen = () => {
-			let taken = false;
-			const wanted = watch(() => ((taken = true), record.take()));
-			if (!taken) record.drop();
-			record.skipValues(wanted === false);
-		};
-		input.beforeRead = seen;
-		const status = system.start(instance);
+	const seen = () => {
+		if (!record) return;
+		let taken = false;
+		const wanted = watch(() => ((taken = true), record.take()));
+		if (!taken) record.drop();
+		record.skipValues(wanted === false);
+	};
+	input.beforeRead = seen;
+	let status;
+	try {
+		status = system.start(instance);
+	} catch (e) {
+		const stop = stopOf(e, stopCause(instance.exports));
+		if (!stop) throw e;
 		seen();
-		return status;
+		stopped?.(stop);
+		return stop.status;
 	}
-	return system.start(instance);
+	seen();
+	return status;
 }

@@ -122,7 +122,10 @@ export class Session {
 			if (this.state === "gone") return;
 			this.page.traced(this);
 			const status = this.runs[0].status;
-			if (status !== null) this.end(`${this.name} ended: exit status ${status}.`, "ended");
+			const stop = this.runs[0].stop;
+			const at = stop?.line ? `, at line ${stop.line}` : "";
+			if (stop) this.end(`${this.name} stopped: ${stop.words}${at}; exit status ${status} (${stop.signal}).`, "ended");
+			else if (status !== null) this.end(`${this.name} ended: exit status ${status}.`, "ended");
 			else if (this.state !== "stopping" && !this.unread()) this.set("waiting");
 		});
 	}

@@ -81,7 +81,8 @@ export class SourceView {
 	}
 
 	// Shows `trace`: the lines that ran, marked; the line where the program
-	// waits, marked otherwise and in words, to scroll to (follow()); and
+	// waits, or where it stopped abnormally (`trace.stop`, runtime.js's
+	// run()), marked otherwise and in words, to scroll to (follow()); and
 	// the values there. `about` says which answer the trace is of. With `step`, one of
 	// the answer's steps is shown instead of the wait: its line carries
 	// data-now, the values are those after it, the ones it changed carry
@@ -106,8 +107,10 @@ export class SourceView {
 		for (const line of trace.ran) mark(this.lines.get(line), "ran");
 		let shown = trace.waits === null ? null : this.lines.get(trace.waits);
 		let values = trace.values, changed = new Set();
-		// At the end, the last line that ran is the one to show.
-		if (trace.waits === null && trace.steps.length) shown = this.lines.get(trace.steps.at(-1).lines[0]);
+		// At the end, the last line that ran is the one to show: the line
+		// where the program stopped, if it stopped abnormally.
+		const stopped = trace.stop?.line ? this.lines.get(trace.stop.line) : null;
+		if (trace.waits === null && trace.steps.length) shown = stopped ?? this.lines.get(trace.steps.at(-1).lines[0]);
 		if (step !== null) {
 			shown = this.lines.get(step.lines[0]);
 			for (let line = step.lines[0]; line <= step.lines[1]; line++) mark(this.lines.get(line), "now");
@@ -115,6 +118,7 @@ export class SourceView {
 			if (this.wrote)
 				this.wrote.textContent = wrote ? `It wrote ${JSON.stringify(wrote)}${boxed ? ", boxed in the terminal" : ""}.` : "It wrote nothing.";
 		} else if (shown && trace.waits !== null) mark(shown, "waits");
+		else mark(stopped, "stopped");
 		// What follow() scrolls to, once the page has laid itself out.
 		this.followed = { shown, ran: [...trace.ran].map((n) => this.lines.get(n)).filter(Boolean), stepping: step !== null };
 		// The variables, as the program numbers them.
@@ -134,7 +138,9 @@ export class SourceView {
 			return;
 		}
 		this.note.textContent = `${about}: ${trace.ran.size} lines ran; ${
-			trace.waits === null
+			trace.stop
+				? `the program stopped${trace.stop.line ? ` at line ${trace.stop.line}` : ""}: ${trace.stop.words}`
+				: trace.waits === null
 				? "the program ended"
 				: `it waits at line ${trace.waits}${calls === null ? "" : `, in a function that line ${calls} of main called`}`
 		}.`;
@@ -154,7 +160,11 @@ export function said(view, trace, about, step, before) {
 		return `Step ${step.number} of ${trace.steps.length}: ${line(step.lines[0])}${outcome && `, ${outcome}`}.${changed(step.values, [...step.changed])}`;
 	}
 	const differ = trace.values.flatMap((v, i) => (v.state !== before?.[i]?.state || v.text !== before?.[i]?.text ? [i] : []));
-	const where = trace.waits === null ? "the program ended" : `the program waits at ${line(trace.waits)}`;
+	const where = trace.stop
+		? `the program stopped${trace.stop.line ? ` at ${line(trace.stop.line)}` : ""}: ${trace.stop.words}`
+		: trace.waits === null
+		? "the program ended"
+		: `the program waits at ${line(trace.waits)}`;
 	return `${about}: ${where}.${changed(trace.values, differ)}`;
 }
 

@@ -26,7 +26,7 @@ foreach(pair IN ITEMS source_dir:PROJECT_SOURCE_DIR binary_dir:CMAKE_BINARY_DIR 
                       project_title:PROJECT_TITLE version:PROJECT_VERSION windows_package:WINDOWS_PACKAGE
                       windows_build_dir:WINDOWS_BUILD_DIR web_package:WEB_PACKAGE web_build_dir:WEB_BUILD_DIR
                       forms_dir:FORMS_DIR cmake:CMAKE_COMMAND cpack:CMAKE_CPACK_COMMAND
-                      ninja:CMAKE_MAKE_PROGRAM)
+                      ninja:CMAKE_MAKE_PROGRAM cxx:CMAKE_CXX_COMPILER)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 name)
   list(GET pair 1 fact)

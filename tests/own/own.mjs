@@ -3,19 +3,23 @@
 // teacher's folder outside the project, with a space in its path as many
 // have, that holds the course programs of programs/ (and a copy of one in
 // each of week2/ and week3/), in which the command runs as a teacher runs
-// it, with the programs named as the folder names them.
+// it, with the programs named as the folder names them; and how the tests
+// drive the page that it makes, in each browser.
 //
 // ctest runs each test file on node's test runner: PAGE_FACTS is the
 // build's facts.json, PAGE_TEST the name of ctest's test. Where the
 // machine lacks a tool that the page's build needs, the command says so
 // with its status 3, and the tests skip saying why; with
 // REQUIRE_TEST_TOOLS they fail instead.
+import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after } from "node:test";
 import { fileURLToPath } from "node:url";
+import { launch } from "../support/browsers.mjs";
+import { over, readTerminal, until } from "../support/screen.mjs";
 import { noteSkip } from "../support/skipped.mjs";
 import { strict } from "../support/strict.mjs";
 
@@ -84,4 +88,59 @@ export function servePage(...args) {
 			});
 		});
 	});
+}
+
+// Runs `work(browser)` as a subtest of `t` in each of the build's browsers,
+// each started with the puppeteer of the page that the command made in
+// `made`; a browser that the machine lacks skips its subtest, saying why.
+export async function inEachBrowser(t, work) {
+	for (const b of facts.browsers) {
+		const why = facts.tools[b.tool].missing;
+		const skipped = why && !facts.require_test_tools;
+		const test = process.env.PAGE_TEST;
+		if (skipped) noteSkip(facts.binary_dir, `${test}-${b.name}`, `${test} (in ${b.name})`, why);
+		await t.test(b.name, skipped ? { skip: why } : {}, async () => {
+			const modules = join(made, "build", "page", "npm-tests", "node_modules");
+			const browser = await launch(modules, b.puppeteer, facts.tools[b.tool].path);
+			try {
+				await work(browser);
+			} finally {
+				await browser.close();
+			}
+		});
+	}
+}
+
+// Opens `url` in a new tab of `browser`, runs `work` with it, and closes
+// it: the page must have logged no error.
+export async function visit(browser, url, work) {
+	const tab = await browser.newPage();
+	const errors = [];
+	tab.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+	tab.on("pageerror", (error) => errors.push(error.message));
+	try {
+		await tab.goto(url);
+		await work(tab);
+		assert.deepEqual(errors, [], "the page logged errors");
+	} finally {
+		await tab.close();
+	}
+}
+
+// What the page's terminal shows, all of it, its lines joined as `text`,
+// and what the page says of the session.
+export const screen = async (tab) => {
+	const shown = await tab.evaluate(readTerminal, "page", true);
+	return { ...shown, text: shown.lines.join("\n") };
+};
+export const ended = (tab) => until(() => screen(tab), "the program's end", (s) => over.has(s.state));
+// Waits until `work`, run in the page, answers a true value, and answers it.
+export async function poll(tab, what, work, ...args) {
+	const end = Date.now() + 30000;
+	for (;;) {
+		const value = await tab.evaluate(work, ...args);
+		if (value) return value;
+		if (Date.now() > end) throw new Error(`waited in vain for ${what}`);
+		await new Promise((resolve) => setTimeout(resolve, 20));
+	}
 }

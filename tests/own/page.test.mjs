@@ -12,10 +12,8 @@ import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
-import { launch } from "../support/browsers.mjs";
-import { over, readTerminal, typeKeys, until } from "../support/screen.mjs";
-import { noteSkip } from "../support/skipped.mjs";
-import { course, facts, made, makePage, servePage } from "./own.mjs";
+import { typeKeys, until } from "../support/screen.mjs";
+import { course, ended, facts, inEachBrowser, made, makePage, poll, screen, servePage, visit } from "./own.mjs";
 
 const title = "Week 3: loops & sums";
 const made3 = ["sum_to_zero.cpp", "--pair", "max_if.cpp", "max_ternary.cpp", "-o", made, "--title", title];
@@ -64,37 +62,6 @@ test("makes the page of a program and a pair, which its folder and zip hold alon
 	assert.match(readFileSync(join(page, "README.txt"), "utf8"), /index\.html\?program=sum_to_zero&embed/);
 });
 
-// Opens `url` in a new tab of `browser`, runs `work` with it, and closes
-// it: the page must have logged no error.
-async function visit(browser, url, work) {
-	const tab = await browser.newPage();
-	const errors = [];
-	tab.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-	tab.on("pageerror", (error) => errors.push(error.message));
-	try {
-		await tab.goto(url);
-		await work(tab);
-		assert.deepEqual(errors, [], "the page logged errors");
-	} finally {
-		await tab.close();
-	}
-}
-
-const screen = async (tab) => {
-	const shown = await tab.evaluate(readTerminal, "page", true);
-	return { ...shown, text: shown.lines.join("\n") };
-};
-const ended = (tab) => until(() => screen(tab), "the program's end", (s) => over.has(s.state));
-// Waits until `work`, run in the page, answers a true value, and answers it.
-async function poll(tab, what, work, ...args) {
-	const end = Date.now() + 30000;
-	for (;;) {
-		const value = await tab.evaluate(work, ...args);
-		if (value) return value;
-		if (Date.now() > end) throw new Error(`waited in vain for ${what}`);
-		await new Promise((resolve) => setTimeout(resolve, 20));
-	}
-}
 // The values that the page shows of `name`'s variables.
 const valuesOf = (tab, name) =>
 	tab.evaluate((name) => {
@@ -160,27 +127,15 @@ async function served(browser, base) {
 test("served by --serve and opened from the disk, in each browser, the page runs its programs with their sources and what ran", async (t) => {
 	const server = await servePage(...made3, "--serve", "--port", "0");
 	try {
-		for (const b of facts.browsers) {
-			const why = facts.tools[b.tool].missing;
-			const skip = why && !facts.require_test_tools;
-			const test = process.env.PAGE_TEST;
-			if (skip) noteSkip(facts.binary_dir, `${test}-${b.name}`, `${test} (in ${b.name})`, why);
-			await t.test(b.name, skip ? { skip: why } : {}, async () => {
-				const modules = join(made, "build", "page", "npm-tests", "node_modules");
-				const browser = await launch(modules, b.puppeteer, facts.tools[b.tool].path);
-				try {
-					await served(browser, server.url);
-					// From the disk, a link carries a run after its "#".
-					const disk = pathToFileURL(join(page, "index.html")).href;
-					await visit(browser, `${disk}#program=sum_to_zero&input=4%0A5%0A0%0A`, async (tab) => {
-						assert.equal((await ended(tab)).text, summed);
-						await poll(tab, "what ran", () => document.querySelector(".program [data-ran]") !== null);
-					});
-				} finally {
-					await browser.close();
-				}
+		await inEachBrowser(t, async (browser) => {
+			await served(browser, server.url);
+			// From the disk, a link carries a run after its "#".
+			const disk = pathToFileURL(join(page, "index.html")).href;
+			await visit(browser, `${disk}#program=sum_to_zero&input=4%0A5%0A0%0A`, async (tab) => {
+				assert.equal((await ended(tab)).text, summed);
+				await poll(tab, "what ran", () => document.querySelector(".program [data-ran]") !== null);
 			});
-		}
+		});
 	} finally {
 		await server.stop();
 	}

@@ -4,7 +4,8 @@
 // the program itself gives it, the tables of its sites and of main's
 // variables, and at each look the steps of one answer, their changes, and
 // the values of main's variables where the program waits. The page's
-// runner (runtime.js) looks at each read of standard input and at the end.
+// runner (runtime.js) looks at each read of standard input and at the end,
+// and, should the program stop abnormally, asks why (stopCause()).
 
 // The layout of a watched program's record, as the program itself gives
 // it (watch_layout in record.hpp): each field's offset and each struct's
@@ -160,4 +161,18 @@ export function recordOf(exports) {
 		drop: () => startNext(memory, at, known),
 		skipValues: (on) => skipValues(memory, at, known, on),
 	};
+}
+
+// Why a watched program stopped abnormally, as its runtime noted before it
+// trapped (trace/runtime/stops.cpp's watch_stop): "abort", "assertion" or
+// "exception"; or null, where it noted nothing, or is no watched program.
+export function stopCause(exports) {
+	if (!exports.watch_stop || !exports.memory) return null;
+	const view = new DataView(exports.memory.buffer);
+	const at = view.getUint32(exports.watch_stop.value, true);
+	if (!at) return null;
+	const bytes = new Uint8Array(exports.memory.buffer);
+	let end = at;
+	while (end < bytes.length && bytes[end] !== 0) end++;
+	return new TextDecoder().decode(bytes.subarray(at, end));
 }
