@@ -58,6 +58,11 @@ export class Session {
 		return this.output.boxes;
 	}
 
+	// Resolves once the terminal shows all that it was given.
+	settled() {
+		return this.drawing.settled();
+	}
+
 	// Boxes in the terminal what `step` of the first program's trace wrote;
 	// null takes the boxes away.
 	box(step) {
