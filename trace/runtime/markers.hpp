@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -81,6 +82,14 @@ inline void note_written(const void *address, std::size_t size)
 	}
 }
 
+// Once main has returned, or the program exits, main's variables are gone:
+// a destructor of the source that runs then, a global's, must not read
+// them, and the record keeps what they last held. A handler that
+// std::atexit() takes once main has begun runs before the globals made
+// before main are destroyed.
+inline bool main_began = false, main_ended = false;
+inline void end_main() noexcept { main_ended = true; }
+
 inline u32 answers_begun = 0; // a condition's step is in the answer it began in
 
 // Starts the next answer's record once the reader has taken the last: it
@@ -106,7 +115,7 @@ inline void note_values()
 {
 	start_answer_if_taken();
 	Record &r = watch_record;
-	if (r.skip_values)
+	if (r.skip_values || main_ended)
 		return;
 	for (u32 i = 0; i < WATCH_VARIABLES; i++) {
 		Text t;
@@ -145,6 +154,10 @@ inline void undeclared(unsigned i) { live[i] = Live{}; }
 inline void arrive_at(unsigned site)
 {
 	start_answer_if_taken();
+	if (watch_sites[site].in_main && !main_began) {
+		main_began = true;
+		std::atexit(end_main);
+	}
 	if (!watch_sites[site].in_main) {
 		note_values();
 		return;
