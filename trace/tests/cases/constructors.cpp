@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// Constructors and destructors are watched: initialisers of a base and of
+// members, each a step at its line; a constructor that delegates; a
+// destructor that writes; one object made before main and gone after it.
+#include <iostream>
+
+int counted(int n)
+{
+	return n + 1;
+}
+
+struct Named {
+	explicit Named(const char *text) : name(text) {}
+	~Named() { std::cout << "gone: " << name << '\n'; }
+	const char *name;
+};
+
+struct Box : Named {
+	Box(int w, int h)
+		: Named("box"),
+		  width(counted(w)),
+		  height{h}
+	{
+		std::cout << "made " << width << 'x' << height << '\n';
+	}
+	Box() : Box(1, 1) {}
+	int width;
+	int height;
+};
+
+Box first(2, 3);
+
+int area()
+{
+	Box box;
+	return box.width * box.height;
+}
+
+int main()
+{
+	int a = area();
+	std::cout << a << '\n';
+	return 0;
+}
