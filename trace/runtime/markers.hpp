@@ -156,7 +156,8 @@ inline void arrive_at(unsigned site)
 	start_answer_if_taken();
 	if (watch_sites[site].in_main && !main_began) {
 		main_began = true;
-		std::atexit(end_main);
+		// It fails only with no room, and the language promises room for 32.
+		static_cast<void>(std::atexit(end_main));
 	}
 	if (!watch_sites[site].in_main) {
 		note_values();
