@@ -4,6 +4,7 @@ syntax tree that it dumps as JSON."""
 import json
 import pathlib
 import queue
+import re
 import shlex
 import subprocess
 import tempfile
@@ -42,30 +43,127 @@ def command_of(commands, copy):
     return None
 
 
-class Definitions:
-    """The functions that the source defines, by name, where a function of
-    the source may be: at the top, in a namespace or in an extern block."""
-
-    def __init__(self):
-        self.functions = {}  # name: [FunctionDecl with a body], in the order of the source
-        self.templates = {}  # name: where the first function template so named is
-
-    def named(self, name):
-        """The definitions of the functions named `name`. A template is
-        refused, and a function whose body a macro writes: the markers
-        would have no place in it."""
-        if name in self.templates:
-            raise Refused(self.templates[name], "a function template")
-        found = self.functions.get(name, [])
-        for node in found:
-            body = next(c for c in node["inner"] if c.get("kind") == "CompoundStmt")
-            if "offset" not in body["range"]["begin"]:
-                raise Refused(located(node["loc"], "offset"), "a function defined by a macro")
-        return found
-
-
+# The kinds of a function's declaration, a member's or not.
+FUNCTIONS = {"FunctionDecl", "CXXMethodDecl", "CXXConstructorDecl", "CXXDestructorDecl", "CXXConversionDecl"}
 # What holds declarations where a function may be defined.
-CONTEXTS = {"NamespaceDecl", "LinkageSpecDecl"}
+CONTEXTS = {"NamespaceDecl", "LinkageSpecDecl", "CXXRecordDecl", "FriendDecl"}
+# What holds the instances of a template, whose bodies the trace cannot mark.
+TEMPLATES = {
+    "FunctionTemplateDecl": "a function template",
+    "ClassTemplateDecl": "a member function of a class template",
+}
+
+
+def body_of(node):
+    """The body of the function `node`, as written, or None: a function
+    that is only declared, or defaulted, has none."""
+    if node.get("isImplicit") or node.get("explicitlyDefaulted"):
+        return None
+    return next((c for c in node.get("inner", []) if c.get("kind", "").endswith("Stmt")), None)
+
+
+def runs(node):
+    """Whether a function may run: it is used, or called through a table of
+    virtual functions."""
+    return bool(node.get("isUsed") or node.get("virtual")) or node.get("name") == "main"
+
+
+def instance_runs(node):
+    """Whether an instance of the template `node` may run: a function made
+    from it, or a member function of a class made from it."""
+    for child in node.get("inner", []):
+        kind = child.get("kind")
+        if kind in FUNCTIONS and runs(child) and body_of(child) is not None:
+            return True
+        if kind in CONTEXTS or kind in TEMPLATES or kind == "ClassTemplateSpecializationDecl":
+            if instance_runs(child):
+                return True
+    return False
+
+
+def lambda_in(node):
+    """Where the first lambda in `node` is, or None."""
+    if node.get("kind") == "LambdaExpr":
+        return located(node.get("range", {}).get("begin", {}), "offset")
+    for child in node.get("inner", []):
+        if isinstance(child, dict) and (at := lambda_in(child)) is not None:
+            return at
+    return None
+
+
+class Definitions:
+    """The functions that the source defines, wherever a function may be:
+    at the top, in a namespace or an extern block, in a class or out of it;
+    and what of the source the trace must refuse before it reads a body."""
+
+    def __init__(self, text):
+        self.text = text  # the source's bytes
+        self.functions = []  # the definitions with a body written in the source, in its order
+        self.main = []  # main's definition
+        self.first = {}  # a function declaration's id: the id of the first one of its function
+        self.kinds = {}  # a function declaration's id: its kind
+        self.refusals = []  # (offset, what): what may run, and that the trace cannot watch
+        self.defined = set()  # the first declarations' ids of the functions defined
+        self.classes = set()  # the names of the classes that the source defines
+        self.class_names = None  # a pattern of those names, once made
+
+    def declared(self, node, top):
+        """Notes the function declaration `node`; `top` is whether it is
+        at the top, or in a namespace or an extern block."""
+        first = self.first.get(node.get("previousDecl"), node.get("previousDecl")) or node["id"]
+        self.first[node["id"]] = first
+        self.kinds[node["id"]] = node["kind"]
+        body = body_of(node)
+        if body is None:
+            return
+        if "offset" not in body.get("range", {}).get("begin", {}):
+            if runs(node):
+                self.refusals.append((located(node["loc"], "offset"), "a function defined by a macro"))
+            return
+        if self.immediate(node):
+            return  # it runs as the program is compiled, never as it runs
+        self.functions.append(node)
+        self.defined.add(first)
+        if top and node["kind"] == "FunctionDecl" and node.get("name") == "main":
+            self.main.append(node)
+
+    def immediate(self, node):
+        """Whether `node` is declared consteval, which clang's dump does not
+        say apart from constexpr: the word is before its name."""
+        if not node.get("constexpr"):
+            return False
+        begin, name = located(node["range"]["begin"], "offset"), located(node["loc"], "offset")
+        return begin is not None and name is not None and re.search(rb"\bconsteval\b", self.text[begin:name]) is not None
+
+    def template(self, node):
+        if instance_runs(node):
+            self.refusals.append((located(node["loc"], "offset"), TEMPLATES[node["kind"]]))
+
+    def kind_of(self, id):
+        """The kind of the source's function declaration `id`, or None."""
+        return self.kinds.get(id)
+
+    def watched(self, id):
+        """Whether the function whose declaration is `id` is one of the
+        source's, and so watched."""
+        return id in self.first and self.first[id] in self.defined
+
+    def of_source(self, shown):
+        """Whether the type `shown` (clang's "type") names a class of the
+        source: the type of its objects, their references, or a library's
+        type made of them."""
+        if not self.classes:
+            return False
+        if self.class_names is None:
+            self.class_names = re.compile(r"\b(?:" + "|".join(map(re.escape, sorted(self.classes))) + r")\b")
+        return any(self.class_names.search(shown.get(key, "")) for key in ("qualType", "desugaredQualType"))
+
+    def refuse(self):
+        """Refuses the first of the source's constructs that the trace
+        cannot watch, if any."""
+        if self.refusals:
+            raise Refused(*min(self.refusals, key=lambda r: r[0] if r[0] is not None else -1))
+
 
 # clang dumps the tree two spaces a level: the translation unit's
 # declarations follow its "inner", each ends on a line of its own, and
@@ -87,13 +185,13 @@ class Reader:
     that its locations name: a location names its file only where it
     differs from the one named before it, in the order of the dump."""
 
-    def __init__(self, chunks, target):
+    def __init__(self, chunks, target, text):
         self.chunks, self.target = chunks, target
         self.buffer = bytearray()
         self.ended = False
         self.current = None  # the file that the last location named
         self.resolved = {}
-        self.definitions = Definitions()
+        self.definitions = Definitions(text)
 
     def more(self):
         """Reads on; answers whether there was more."""
@@ -184,24 +282,30 @@ class Reader:
             for child in value:
                 self.follow(child)
 
-    def walk(self, node):
+    def walk(self, node, top=True):
         """Follows the locations of the declaration `node`, and notes the
-        functions that it, or a context in it, defines."""
+        functions that it, or a context in it, defines; `top` is whether it
+        is outside every class."""
         self.follow(node.get("loc", {}))
         here, kind = self.current, node.get("kind")
         for key, value in node.items():
             if key == "inner" and kind in CONTEXTS:
                 for child in value:
-                    self.walk(child)
+                    self.walk(child, top and kind != "CXXRecordDecl")
             elif key != "loc":
                 self.follow(value)
         if not self.in_target(here):
             return
-        name = node.get("name")
-        if kind == "FunctionTemplateDecl":
-            self.definitions.templates.setdefault(name, located(node["loc"], "offset"))
-        if kind == "FunctionDecl" and any(c.get("kind") == "CompoundStmt" for c in node.get("inner", [])):
-            self.definitions.functions.setdefault(name, []).append(node)
+        if kind == "CXXRecordDecl" and node.get("name") and not node.get("isImplicit"):
+            self.definitions.classes.add(node["name"])
+        if kind in FUNCTIONS:
+            self.definitions.declared(node, top)
+        elif kind in TEMPLATES:
+            self.definitions.template(node)
+        elif kind not in CONTEXTS and (lambda_at := lambda_in(node)) is not None:
+            # An initialiser outside every function: of a global, or a
+            # member's default. A lambda in it would run unwatched.
+            self.definitions.refusals.append((lambda_at, "a lambda"))
 
     def in_target(self, file):
         if file is None:
@@ -221,9 +325,9 @@ def take(pipe, chunks):
         chunks.put(b"")
 
 
-def parse(command, directory, source):
-    """The functions that `source` defines, as clang parses it with
-    `command` run in `directory`."""
+def parse(command, directory, source, text):
+    """The functions that `source`, whose bytes are `text`, defines, as
+    clang parses it with `command` run in `directory`."""
     with tempfile.TemporaryFile() as diagnostics:
         clang = subprocess.Popen(
             [*command, "-fsyntax-only", "-Xclang", "-ast-dump=json", source],
@@ -236,7 +340,7 @@ def parse(command, directory, source):
         chunks = queue.SimpleQueue()
         pump = threading.Thread(target=take, args=(clang.stdout, chunks))
         pump.start()
-        reader = Reader(chunks, str(pathlib.Path(source).resolve()))
+        reader = Reader(chunks, str(pathlib.Path(source).resolve()), text)
         try:
             definitions, failure = reader.read(), None
         except ValueError as error:  # as a dump after errors may be

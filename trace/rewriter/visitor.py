@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: MIT
-"""The visitor: walks clang's syntax tree of main and of the functions that
-main calls, and decides what the watched copy gets where (watch.py lists
+"""The visitor: walks clang's syntax tree of each function that the source
+defines, and decides what the watched copy gets where (watch.py lists
 the markers). Each kind of node is handled by a method of its own, named
 as clang names the kind; a kind without one is refused."""
 from edits import Rank
 from refused import Refused
 from source import first_token_end, located, offset_of, span, span_if_any
+from syntax_tree import FUNCTIONS, body_of
 
 # Functions of C's standard I/O write or read past the streams whose bytes
 # the trace counts, and whose reads it watches.
@@ -13,6 +14,12 @@ C_IO = {
     "printf", "vprintf", "puts", "putchar", "fputs", "fputc", "putc", "fwrite", "fprintf", "vfprintf",
     "perror", "scanf", "vscanf", "fscanf", "vfscanf", "getchar", "getc", "fgetc", "fgets", "gets", "fread",
     "ungetc", "read", "write",
+}
+
+# The conversions that may narrow, which braces allow of a constant alone.
+NARROWING = {
+    "IntegralCast", "IntegralToFloating", "FloatingToIntegral", "FloatingCast", "IntegralToBoolean",
+    "FloatingToBoolean", "PointerToBoolean",
 }
 
 # What a refusal calls a construct, where its kind's name would not say.
@@ -58,8 +65,6 @@ class Visitor:
         self.scopes = []  # the ends of the scopes that hold the statement being watched
         self.closed = set()  # where a scope's end notes what its variables hold
         self.in_main = False
-        self.callees = []  # names of the functions called, to watch next
-        self.callees_seen = {"main"}
         self.here = None  # the site of the statement being watched
 
     # What goes where.
@@ -201,29 +206,56 @@ class Visitor:
             self.refuse(declaration, f"a condition variable of type {shown}")
 
     def call(self, node, arguments):
-        """A call: a function of the source that it names is watched too,
-        and an argument through which it may write is lent."""
+        """A call: once a function of the source that it may reach returns,
+        its statement goes on; an argument through which it may write is
+        lent."""
         callee = peeled(node["inner"][0])
         name = callee.get("referencedDecl", {}).get("name") or callee.get("name")
-        named = callee.get("kind") == "DeclRefExpr"
-        if name in C_IO and named:
+        if name in C_IO and callee.get("kind") == "DeclRefExpr":
             self.refuse(node, f"{name}, of C's standard input and output,")
-        if named and callee["referencedDecl"].get("kind") == "FunctionDecl":
-            if name not in self.callees_seen:
-                self.callees_seen.add(name)
-                self.callees.append(name)
-            self.returns(node, name)
+        if self.reaches_source(node, callee, arguments):
+            self.returns(node)
         for argument in arguments:
             if self.lent(argument):
                 self.wrap(argument, "watch::out_argument(", ")")
 
-    def returns(self, node, name):
-        """Once a function of the source that `node` calls returns, the
-        statement that called it goes on: a step of its own, on which what
-        it writes after the call is recorded."""
-        if name not in self.definitions.functions:
-            return
+    def reaches_source(self, node, callee, arguments):
+        """Whether the call `node` of `callee` with `arguments` may run a
+        function of the source: it calls one, or calls through a pointer or
+        an object, or a function of the library that it gives one of the
+        source's functions or objects to (a comparator for std::sort). A
+        call that runs none adds no step when it returns
+        (watch::call_returned)."""
+        if callee.get("kind") == "MemberExpr" and node.get("kind") == "CXXMemberCallExpr":
+            declaration = callee.get("referencedMemberDecl")
+        elif callee.get("kind") == "DeclRefExpr" and callee.get("referencedDecl", {}).get("kind") in FUNCTIONS:
+            declaration = callee["referencedDecl"].get("id")
+        else:
+            return True
+        if self.definitions.kind_of(declaration) == "CXXConversionDecl":
+            return False  # called where clang converts: what is wrapped is what it converts
+        if self.definitions.watched(declaration):
+            return True
+        return any(self.gives_source(argument) for argument in arguments)
+
+    def gives_source(self, node):
+        """Whether the argument `node` is a function of the source, its
+        address, or of a type of the source's own (an iterator over its
+        objects too)."""
+        node = peeled(node, ("ImplicitCastExpr", "ParenExpr", "MaterializeTemporaryExpr", "CXXBindTemporaryExpr"))
+        if node.get("kind") == "UnaryOperator" and node.get("opcode") == "&":
+            node = peeled(node["inner"][0])
+        if node.get("kind") == "DeclRefExpr" and self.definitions.watched(node.get("referencedDecl", {}).get("id")):
+            return True
+        return self.definitions.of_source(node.get("type", {}))
+
+    def returns(self, node):
+        """Once the call `node` returns, the statement that called it goes
+        on: a step of its own, on which what it writes after the call is
+        recorded."""
         s = self.here
+        if s is None or span_if_any(node) is None:
+            return
         if node.get("type", {}).get("qualType") == "void":
             self.wrap(node, "(", lambda: f", watch::call_returned({s.number}))")
         else:
@@ -268,26 +300,51 @@ class Visitor:
 
     # Functions.
 
-    def watch(self, main):
-        """Watches main, whose definitions are `main`, and each function of
-        the source that a function watched calls, in the order first called."""
-        functions = [(node, True) for node in main]
-        done = set()
-        while functions:
-            node, is_main = functions.pop(0)
-            if node["id"] in done:
-                continue
-            done.add(node["id"])
-            self.function(node, is_main)
-            while self.callees:
-                functions += [(node, False) for node in self.definitions.named(self.callees.pop(0))]
+    def watch(self):
+        """Watches each function that the source defines: any of them may
+        run, called by its name, through a pointer, or by the library."""
+        main = {node["id"] for node in self.definitions.main}
+        for node in self.definitions.functions:
+            self.function(node, node["id"] in main)
 
     def function(self, node, is_main):
-        body = [child for child in node.get("inner", []) if child.get("kind") == "CompoundStmt"]
-        if not body:
+        self.in_main, self.here = is_main, None
+        for initialiser in node.get("inner", []):
+            if initialiser.get("kind") == "CXXCtorInitializer":
+                self.constructor_initialiser(node, initialiser)
+        self.statement(body_of(node))
+
+    def constructor_initialiser(self, constructor, node):
+        """A constructor's initialiser of a base or a member, as written: a
+        step at its line, first in its first argument. One that clang puts in
+        (a member's default) is the class's, not a step."""
+        value = node["inner"][0]
+        where = span_if_any(value)
+        if where is None or where[0] <= located(constructor["loc"], "offset"):
             return
-        self.in_main = is_main
-        self.statement(body[0])
+        self.here = None
+        first = self.first_argument(value)
+        if first is not None:
+            self.here = self.site(span(first)[0], where[0], where[1] - 1)
+            at = self.here
+            self.wrap(first, lambda: f"(watch::reached({at.number}), ", ")")
+        self.expression(value)
+
+    @staticmethod
+    def first_argument(value):
+        """Where an initialiser's marker may go: its first argument, if it
+        has one with a place in the source. In braces, not one that is
+        converted to a narrower type: the marker makes a constant no longer
+        one, and so its conversion a narrowing, which braces forbid."""
+        node = peeled(value, ("ExprWithCleanups",))
+        braced = node.get("kind") == "InitListExpr" or node.get("list")
+        if node.get("kind") in ("CXXConstructExpr", "InitListExpr", "ParenListExpr"):
+            node = next((c for c in node.get("inner", []) if span_if_any(c) is not None), None)
+            if node is None:
+                return None
+        if braced and node.get("kind") == "ImplicitCastExpr" and node.get("castKind") in NARROWING:
+            return None
+        return node if span_if_any(node) is not None else None
 
     # Statements: a method for each kind.
 
@@ -354,8 +411,13 @@ class Visitor:
 
     def DeclStmt(self, node):
         end = self.source.statement_end(node)
-        self.marker(node, end - 1)
-        self.insert(end, self.declarations(node, end, " watch::{call}({index}, {name});")[0], Rank.REGISTRATION)
+        s = self.marker(node, end - 1)
+        registrations = self.declarations(node, end, " watch::{call}({index}, {name});")[0]
+        # The constructor of a class of the source may have run: the
+        # declaration goes on once it has returned.
+        if any(self.definitions.of_source(d.get("type", {})) for d in node.get("inner", [])):
+            self.insert(end, lambda: f" watch::call_returned({s.number});", Rank.REGISTRATION, (-1, 0))
+        self.insert(end, registrations, Rank.REGISTRATION)
 
     def IfStmt(self, node):
         if node.get("isConstexpr"):
@@ -503,7 +565,7 @@ class Visitor:
             self.expression(child)
 
     # Names, and values read through them.
-    DeclRefExpr = MemberExpr = ArraySubscriptExpr = PredefinedExpr = parts
+    DeclRefExpr = MemberExpr = ArraySubscriptExpr = PredefinedExpr = CXXThisExpr = parts
 
     # Literals.
     IntegerLiteral = FloatingLiteral = CharacterLiteral = StringLiteral = parts

@@ -8,8 +8,8 @@ steps of each answer in order (watch.hpp).
 
 clang parses SOURCE once, as the compiler builds COPY: with the command
 that COMMANDS, a compile_commands.json, gives for COPY; or with COMPILER
-and its FLAGs. Its JSON syntax tree says where each statement of main,
-and of the functions of SOURCE that main calls, begins and ends. S below
+and its FLAGs. Its JSON syntax tree says where each statement of each
+function that SOURCE defines begins and ends. S below
 is a site (a marker's place), I a variable of main. The copy gets, on the
 lines they concern:
 
@@ -37,9 +37,14 @@ lines they concern:
 - around what may set a variable: watch::assigned(a = b),
   watch::extract(in, target) for in >> target, and watch::out_argument(argument)
   for a call's argument through which it may write;
-- around a call of a function of SOURCE: watch::call_returned(S, call), or
-  (call, watch::call_returned(S)) for one that returns nothing: once it returns,
-  its statement goes on, a step of its own.
+- first in each initialiser of a base or a member that a constructor
+  writes: (watch::reached(S), argument);
+- around a call that may run a function of SOURCE (one of them, one
+  through a pointer, or one of the library given a function or an object
+  of SOURCE): watch::call_returned(S, call), or (call, watch::call_returned(S))
+  for one that returns nothing: once it returns, its statement goes on, a
+  step of its own; after a declaration of an object of a class of SOURCE,
+  watch::call_returned(S); for its constructor.
 
 Each construct is handled by a method of its own. Any other stops the
 build with FILE:LINE: <what> is not supported by the trace: a construct is
@@ -76,11 +81,11 @@ def main(source, copy, header, description, *compiler):
     text = pathlib.Path(source).read_bytes()
     original, edits, places = Source(text), Edits(), Places()
     try:
-        definitions = syntax_tree.parse(command, directory, source)
-        main = definitions.named("main")
-        if not main:
+        definitions = syntax_tree.parse(command, directory, source, text)
+        if not definitions.main:
             sys.exit(f"watch.py: {source} has no main")
-        Visitor(original, edits, places, definitions).watch(main)
+        definitions.refuse()
+        Visitor(original, edits, places, definitions).watch()
     except syntax_tree.NotParsed as failure:
         sys.stderr.write(failure.diagnostics)
         sys.exit(f"watch.py: clang could not parse {source}")

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -81,6 +82,14 @@ inline void note_written(const void *address, std::size_t size)
 	}
 }
 
+// Once main has returned, or the program exits, main's variables are gone:
+// a destructor of the source that runs then, a global's, must not read
+// them, and the record keeps what they last held. A handler that
+// std::atexit() takes once main has begun runs before the globals made
+// before main are destroyed.
+inline bool main_began = false, main_ended = false;
+inline void end_main() noexcept { main_ended = true; }
+
 inline u32 answers_begun = 0; // a condition's step is in the answer it began in
 
 // Starts the next answer's record once the reader has taken the last: it
@@ -106,7 +115,7 @@ inline void note_values()
 {
 	start_answer_if_taken();
 	Record &r = watch_record;
-	if (r.skip_values)
+	if (r.skip_values || main_ended)
 		return;
 	for (u32 i = 0; i < WATCH_VARIABLES; i++) {
 		Text t;
@@ -145,6 +154,11 @@ inline void undeclared(unsigned i) { live[i] = Live{}; }
 inline void arrive_at(unsigned site)
 {
 	start_answer_if_taken();
+	if (watch_sites[site].in_main && !main_began) {
+		main_began = true;
+		// It fails only with no room, and the language promises room for 32.
+		static_cast<void>(std::atexit(end_main));
+	}
 	if (!watch_sites[site].in_main) {
 		note_values();
 		return;
@@ -174,10 +188,16 @@ inline u32 add_step(unsigned site, Kind kind)
 	return r.steps++;
 }
 
+// The markers that may stand in a function of the program other than main
+// are constexpr: as the compiler evaluates a constexpr function, they do
+// nothing, and the function is the program's own.
+
 // The program reached the statement at `site`, or a for's increment: a
 // step. A switch before it that jumped to no label took no case.
-inline void reached(unsigned site)
+constexpr void reached(unsigned site)
 {
+	if (std::is_constant_evaluated())
+		return;
 	arrive_at(site);
 	Record &r = watch_record;
 	if (pending_switch) {
@@ -189,14 +209,21 @@ inline void reached(unsigned site)
 }
 
 // A function of the source that the statement at `site` called has
-// returned: the statement goes on, a step of its own.
-inline void call_returned(unsigned site)
+// returned: the statement goes on, a step of its own. A call that ran
+// none, as a library's may not, leaves the statement's step the last: it
+// goes on in that step.
+constexpr void call_returned(unsigned site)
 {
+	if (std::is_constant_evaluated())
+		return;
 	arrive_at(site);
+	const Record &r = watch_record;
+	if (r.steps && !r.steps_lost && r.step[r.steps - 1].site == site && r.step[r.steps - 1].kind != Kind::resumed)
+		return;
 	add_step(site, Kind::resumed);
 }
 
-template <class T> T &&call_returned(unsigned site, T &&value)
+template <class T> constexpr T &&call_returned(unsigned site, T &&value)
 {
 	call_returned(site);
 	return static_cast<T &&>(value);
@@ -204,8 +231,10 @@ template <class T> T &&call_returned(unsigned site, T &&value)
 
 // A case or default label at `site` is reached: a switch's jump, or a fall
 // from the case before.
-inline void reached_label(unsigned site)
+constexpr void reached_label(unsigned site)
 {
+	if (std::is_constant_evaluated())
+		return;
 	const u32 from = pending_switch;
 	pending_switch = 0;
 	if (from && from <= watch_record.steps) {
@@ -226,8 +255,10 @@ inline u32 evaluation_depth = 0;
 // The condition at `site` is about to be evaluated: on its statement's
 // step, if that is the last, or on a step of its own. What its evaluation
 // changes is that step's.
-inline void before_condition(unsigned site)
+constexpr void before_condition(unsigned site)
 {
+	if (std::is_constant_evaluated())
+		return;
 	arrive_at(site);
 	Record &r = watch_record;
 	const bool joins = r.steps && !r.steps_lost && r.step[r.steps - 1].site == site &&
@@ -261,16 +292,17 @@ inline u32 record_outcome(unsigned site, Kind kind)
 
 // The condition at `site`, evaluated: its step says whether it came out
 // true or false.
-template <class C> bool outcome(unsigned site, C &&condition)
+template <class C> constexpr bool outcome(unsigned site, C &&condition)
 {
 	const bool b = static_cast<bool>(condition);
-	record_outcome(site, b ? Kind::came_true : Kind::came_false);
+	if (!std::is_constant_evaluated())
+		record_outcome(site, b ? Kind::came_true : Kind::came_false);
 	return b;
 }
 
 // A condition variable's value, as its type `T`, which gives the
 // condition's outcome.
-template <class T, class E> T outcome_as(unsigned site, E &&value)
+template <class T, class E> constexpr T outcome_as(unsigned site, E &&value)
 {
 	T v = static_cast<E &&>(value);
 	outcome(site, v);
@@ -279,8 +311,10 @@ template <class T, class E> T outcome_as(unsigned site, E &&value)
 
 // The value that the switch at `site` is on: the label that it jumps to
 // says which case it took (reached_label()).
-template <class T> T switch_on(unsigned site, T value)
+template <class T> constexpr T switch_on(unsigned site, T value)
 {
+	if (std::is_constant_evaluated())
+		return value;
 	const u32 at = record_outcome(site, Kind::reached);
 	pending_switch = at < watch_record.steps ? at + 1 : 0;
 	return value;
@@ -307,9 +341,10 @@ template <class T> void declared_set(unsigned i, T &v)
 }
 
 // An assignment's result: the object that it set.
-template <class T> T &assigned(T &object)
+template <class T> constexpr T &assigned(T &object)
 {
-	note_written(std::addressof(object), sizeof(T));
+	if (!std::is_constant_evaluated())
+		note_written(std::addressof(object), sizeof(T));
 	return object;
 }
 
