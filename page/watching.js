@@ -18,9 +18,10 @@ const gone = "not set in this pass";
 
 // A variable's value as the page shows it at the step where the program
 // waits (record.js's look()): the program's own text for it, or what it
-// lacks.
+// lacks. Before its declaration, whose scope lies ahead, it is not set
+// yet; past its scope's end, not in scope.
 export function valueOf(value) {
-	if (!value.inScope) return "not in scope";
+	if (!value.inScope) return value.ahead ? "not set yet" : "not in scope";
 	return value.state === set ? value.text : value.state;
 }
 
@@ -120,7 +121,7 @@ export class SourceView {
 		// The variables, as the program numbers them.
 		this.values.forEach((e, i) => {
 			const value = values[i];
-			e.textContent = value ? valueOf(value) : "not in scope";
+			e.textContent = value ? valueOf(value) : "not set yet";
 			e.toggleAttribute("data-out-of-scope", !value?.inScope);
 			e.toggleAttribute("data-changed", changed.has(i));
 		});
@@ -162,7 +163,9 @@ export function said(view, trace, about, step, before) {
 // values after it: the values where the answer began (`before`, those of
 // the answer before), with each step's changes in turn. A variable is in
 // scope at a step of main if the step's site is in its scope; at a step of
-// another function, where main's last step was.
+// another function, where main's last step was. Its scope begins after its
+// declaration, whose step sets it: the value that step set shows at that
+// step, changed.
 //
 // The record notes a variable's end ("not set in this pass") on the last
 // step of its scope, where it is still alive and holds its value: the
@@ -180,7 +183,13 @@ export function stepsOf(trace, before) {
 		values = values.map((value, i) => {
 			const change = changes.get(i);
 			const [first, last] = trace.variables[i].scope;
-			return { ...value, ...(change && { state: change.state, text: change.text }), inScope: inMain !== null && first <= inMain && inMain <= last };
+			const declares = own.has(i) && !ending.has(i);
+			return {
+				...value,
+				...(change && { state: change.state, text: change.text }),
+				inScope: inMain !== null && ((first <= inMain && inMain <= last) || declares),
+				ahead: inMain === null || inMain < first,
+			};
 		});
 		const changed = new Set([...own.keys()].filter((i) => !ending.has(i)));
 		return { ...step, number: k + 1, values, changed };

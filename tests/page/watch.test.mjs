@@ -142,7 +142,7 @@ test("the values of main's variables where the program waits: numbers, texts quo
 		assert.match(values.prompt, /^\{"\\nEnter num1 : ", "Enter num2 : ", "Calculator Menu : \\n/);
 		// The next pass waits before the quotient's declaration: it is not
 		// in scope there, and shows no value from the pass before.
-		assert.equal(values.quot, "out of scope: not in scope");
+		assert.equal(values.quot, "out of scope: not set yet");
 	});
 	await visit(programPage("grade_report"), async (tab) => {
 		await answered(tab, ["Ann", "L\u00e9e"]);
@@ -151,7 +151,7 @@ test("the values of main's variables where the program waits: numbers, texts quo
 		assert.equal(values.lastname, '"L\u00e9e"');
 		// Declared with no value, and not yet read.
 		assert.equal(values.student_id, "not set");
-		assert.equal(values.grade, "out of scope: not in scope");
+		assert.equal(values.grade, "out of scope: not set yet");
 		assert.equal(values.limit, "{19, 19, 8}");
 		await tab.type("S1\n85\n");
 		await tab.ended();
@@ -285,7 +285,7 @@ function stepOf(name) {
 		said: part.querySelector(".trace").textContent,
 		wrote: part.querySelector("[data-wrote]").hidden ? null : part.querySelector("[data-wrote]").textContent,
 		changed: [...part.querySelectorAll("[data-changed]")].map((e) => e.dataset.variable),
-		got: part.querySelector('[data-variable="got"]').textContent,
+		got: part.querySelector('[data-variable="got"]')?.textContent ?? null,
 		// The text of the terminal's cells that the page boxes, row by row,
 		// and how many of the boxes the terminal has drawn.
 		boxed: document.getElementById("terminal").session.boxes.map(({ marker, x, width }) =>
@@ -393,3 +393,35 @@ test("while the program loads, the page tells of no answer: none has been read",
 			assert.doesNotMatch(await tab.evaluate(told), /Answer|-\d/);
 		},
 		{ hold: "programs/proverb_reply.wasm" }));
+
+test("the step of a declaration shows the value that the line set, changed, on screen and in speech", async () => {
+	await visit(programPage("pay_advice"), async (tab) => {
+		await tab.ended();
+		await tab.poll("the source", () => document.querySelector(".program code") !== null);
+		await tab.click("next");
+		const step = await tab.evaluate(stepOf, "pay_advice");
+		assert.equal(step.line, lineOf("pay_advice", 'const char *const name = "pay_advice";'));
+		assert.deepEqual(step.changed, ["name"]);
+		const values = await tab.evaluate(valuesOf, "pay_advice");
+		assert.equal(values.name, '"pay_advice"');
+		// Declared on the next line: not set yet.
+		assert.equal(values.amount_a, "out of scope: not set yet");
+		assert.match(await tab.evaluate(() => document.getElementById("said").textContent), /Changed: name "pay_advice"\.$/);
+	});
+	// Each pass declares its own: at the step of `ended`, and of the
+	// quotient, each shows what its line set.
+	await visit(programPage("calc_ladder"), async (tab) => {
+		await answered(tab, ["7", "2", "4"]);
+		const stepTo = async (text) => {
+			await tab.clickOn(`#sources [data-line="${lineOf("calc_ladder", text)}"]`);
+			return { step: await tab.evaluate(stepOf, "calc_ladder"), values: await tab.evaluate(valuesOf, "calc_ladder") };
+		};
+		// The answer's first step: the read of 4 goes on, and sets `ended`.
+		const ended = await stepTo("const bool ended = (std::cin >> std::ws).eof();");
+		assert.ok(ended.step.changed.includes("ended"), JSON.stringify(ended));
+		assert.equal(ended.values.ended, "false");
+		assert.doesNotMatch(await tab.evaluate(() => document.getElementById("said").textContent), /not in scope/);
+		const quotient = await stepTo("const int quot = num2 == 0 ? 0 : num2 == -1 ? static_cast<int>(0u - a) : num1 / num2;");
+		assert.deepEqual([quotient.step.changed, quotient.values.quot, quotient.values.rem], [["quot"], "3", "out of scope: not set yet"]);
+	});
+});
