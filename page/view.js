@@ -106,7 +106,10 @@ export class View {
 		const read = Math.max(0, runs[0].traces.length - 1);
 		this.answers.update(session.answers, read, this.shown());
 		const k = Math.min(this.shown(), read);
-		const about = k === 0 ? "Before the first answer" : `Answer ${k}`;
+		// A program that ended before it read anything had one run, and no
+		// answer.
+		const whole = read === 0 && runs[0].status !== null;
+		const about = k > 0 ? `Answer ${k}` : whole ? "The run" : "Before the first answer";
 		// The past is said so, with the way back to the present.
 		const picked = this.state.answer !== null && this.state.answer <= session.answers.length;
 		const past = picked || step !== null;
@@ -115,7 +118,7 @@ export class View {
 		$("past").hidden = !past;
 		$("where").textContent = !past
 			? ""
-			: `${picked ? `Answer ${k} of ${session.answers.length}` : "The latest answer"}${step === null ? "" : ", one of its steps"} is shown.`;
+			: `${step === null ? "" : "A step of "}${picked ? `${step === null ? "Answer" : "answer"} ${k} of ${session.answers.length}` : whole ? "the run" : "the latest answer"} is shown.`;
 		const all = this.steps();
 		const stepOf = (steps) => (step === null || !steps.length ? null : steps[Math.min(step, steps.length - 1)]);
 		// The terminal shows the first program's output: what its step
@@ -132,7 +135,7 @@ export class View {
 		if (sentence !== $("said").textContent) $("said").textContent = sentence;
 		const count = all[0].length;
 		const which = picked ? `answer ${k} of ${session.answers.length}, ` : "";
-		$("step").textContent = !count ? "" : which + (step === null ? `${count} steps` : `step ${Math.min(step, count - 1) + 1} of ${count}`);
+		$("step").textContent = !count ? "" : which + (step === null ? this.watching.counted(count, "step") : `step ${Math.min(step, count - 1) + 1} of ${count}`);
 		$("previous").disabled = !count || step === 0;
 		$("next").disabled = !count;
 		// The glance comes back into view, unless the focus is in the list

@@ -25,6 +25,9 @@ export function valueOf(value) {
 	return value.state === set ? value.text : value.state;
 }
 
+// `n` of `thing`, in number: "1 line", "3 lines".
+export const counted = (n, thing) => `${n} ${thing}${n === 1 ? "" : "s"}`;
+
 // What the condition of `step` came out as: the record's word, or the case
 // that a switch went to; nothing for a step that says no outcome.
 function outcomeOf(step) {
@@ -134,7 +137,7 @@ export class SourceView {
 			this.note.textContent = `${about}, step ${step.number} of ${trace.steps.length}: line ${step.lines[0]}${outcome && `: ${outcome}`}.`;
 			return;
 		}
-		this.note.textContent = `${about}: ${trace.ran.size} lines ran; ${
+		this.note.textContent = `${about}: ${counted(trace.ran.size, "line")} ran; ${
 			trace.waits === null
 				? "the program ended"
 				: `it waits at line ${trace.waits}${calls === null ? "" : `, in a function that line ${calls} of main called`}`

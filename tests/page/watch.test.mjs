@@ -355,7 +355,7 @@ test("an earlier answer or step shown says so, and Back to the latest, or End, r
 		assert.equal(await where(), null);
 		assert.equal(await tab.evaluate(() => document.querySelector('#answers [data-answer="2"]').getAttribute("aria-selected")), "true");
 		await tab.click("next");
-		assert.equal(await where(), "The latest answer, one of its steps is shown.");
+		assert.equal(await where(), "A step of the latest answer is shown.");
 		await tab.evaluate(() => document.getElementById("next").focus());
 		await tab.press("End");
 		assert.equal(await where(), null);
@@ -425,3 +425,20 @@ test("the step of a declaration shows the value that the line set, changed, on s
 		assert.deepEqual([quotient.step.changed, quotient.values.quot, quotient.values.rem], [["quot"], "3", "out of scope: not set yet"]);
 	});
 });
+
+test("a program that reads nothing has one run, no answer: the page tells of the run, its lines and steps counted in number", () =>
+	visit(programPage("pay_advice"), async (tab) => {
+		await tab.ended();
+		await tab.poll("the source", () => document.querySelector(".program .trace")?.textContent.startsWith("The run"));
+		const told = () => tab.evaluate(() => ["#said", "#step", "#where", ".program .trace"].map((s) => document.querySelector(s).textContent));
+		const [said, steps, , note] = await told();
+		assert.match(note, /^The run: \d+ lines ran; the program ended\.$/);
+		assert.match(said, /^The run: /);
+		assert.match(steps, /^\d+ steps$/);
+		await tab.click("next");
+		const [, step, where, stepNote] = await told();
+		assert.match(step, /^step 1 of \d+$/);
+		assert.equal(where, "A step of the run is shown.");
+		assert.match(stepNote, /^The run, step 1 of \d+: line \d+\.$/);
+		assert.doesNotMatch((await told()).join(" "), /answer/i);
+	}));

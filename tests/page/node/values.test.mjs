@@ -6,7 +6,7 @@
 // (tests/page/watch.test.mjs).
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { stepsOf, valueOf } from "../../../page/watching.js";
+import { counted, stepsOf, valueOf } from "../../../page/watching.js";
 
 // main, as the record gives it: `name` declared on line 1 (site 0), `x`
 // on line 2 (site 1), then a block that declares `t` on line 3 (site 2)
@@ -45,3 +45,5 @@ test("where the program waits, a variable out of scope is not set yet before its
 	assert.equal(valueOf({ inScope: false, ahead: false, state: "set", text: "1" }), "not in scope");
 	assert.equal(valueOf({ inScope: true, ahead: false, state: "not set", text: "" }), "not set");
 });
+
+test("counts agree in number", () => assert.deepEqual([0, 1, 2].map((n) => counted(n, "line")), ["0 lines", "1 line", "2 lines"]));
