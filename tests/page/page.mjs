@@ -77,9 +77,11 @@ export const served = base;
 // prefers a dark theme, for the first visit that asks for it.
 let browser = null;
 let dark = null;
+let touch = null;
 after(async () => {
 	if (browser) await (await browser).close();
 	if (dark) await (await dark).close();
+	if (touch) await (await touch).close();
 	stopServing();
 });
 
@@ -228,14 +230,16 @@ class Tab {
 // Opens `query` in a new tab, in a window of `viewport` (puppeteer's
 // setViewport), with the file of the folder that `refuse` names, if any,
 // refused, and the one that `hold` names held back until tab.release(),
-// in a browser on a system that prefers the `scheme`, "light" or "dark". A query is a page of the folder as served
+// in a browser on a system that prefers the `scheme`, "light" or "dark";
+// with `touch`, on a touch screen (a viewport's hasTouch is not enough for
+// every browser). A query is a page of the folder as served
 // ("index.html?program=calc_ladder"), or "disk:" and a page of the folder
 // opened from the disk.
-export async function open(query, { viewport = null, refuse = null, hold = null, scheme = "light" } = {}) {
+export async function open(query, { viewport = null, refuse = null, hold = null, scheme = "light", touch: touching = false } = {}) {
 	const disk = query.startsWith("disk:");
 	const from = disk ? `file://${folder}/` : base;
 	const start = (options) => launch(server.modules, chosen.puppeteer, facts.tools[chosen.tool].path, options);
-	const which = scheme === "dark" ? (dark ??= start({ dark: true })) : (browser ??= start());
+	const which = touching ? (touch ??= start({ touch: true })) : scheme === "dark" ? (dark ??= start({ dark: true })) : (browser ??= start());
 	const tab = new Tab(await (await which).newPage(), from);
 	if (viewport) await tab.page.setViewport(viewport);
 	if (refuse || hold) {

@@ -289,3 +289,16 @@ test("a page that cannot load its terminal says so, and its session has failed",
 			assert.ok((await tab.logged()).length > 0);
 		},
 		{ refuse: "vendor/xterm.js" }));
+
+test("on a touch screen the help under the terminal is short, leaving out the keys of a keyboard; with a mouse it names them", async () => {
+	const help = (tab) => tab.evaluate(() => document.querySelector("#keys .help").innerText.trim());
+	await visit(programPage("proverb_reply"), async (tab) => {
+		await tab.waiting();
+		assert.match(await help(tab), /Ctrl-C copies .* Esc leaves the terminal\.$/);
+	}, { viewport: { width: 390, height: 844, deviceScaleFactor: 3 } });
+	await visit(programPage("proverb_reply"), async (tab) => {
+		await tab.waiting();
+		assert.ok(await tab.evaluate(() => matchMedia("(pointer: coarse) and (hover: none)").matches), "the browser does not take the window for a touch screen");
+		assert.equal(await help(tab), "Type your answer after a question and press Enter.");
+	}, { viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, touch: true });
+});
