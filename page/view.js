@@ -9,6 +9,13 @@ import { answerOf, atOf, initial, update } from "./shown.js";
 
 const $ = (id) => document.getElementById(id);
 
+// What an answer wrote, from its first step to where it waits or ends, as
+// a step gives it (record.js's look()).
+function spanOf(trace) {
+	const [first, last] = [trace.steps[0], trace.steps.at(-1)];
+	return first ? { out: [first.out[0], last.out[1]], err: [first.err[0], last.err[1]] } : { out: [0, 0], err: [0, 0] };
+}
+
 export class View {
 	constructor(watching, fit, current) {
 		this.watching = watching;
@@ -128,9 +135,11 @@ export class View {
 			view.show(runs[i].traces[k] ?? null, about, own, own ? runs[i].wrote(own) : "", i === 0);
 		});
 		session.box(stepOf(all[0]));
-		// One sentence for a screen reader, of the first program, once.
+		// One sentence for a screen reader, of the first program, once:
+		// what it wrote too, which the terminal leaves it to say.
+		const trace = runs[0].traces[k], shownStep = stepOf(all[0]);
 		const sentence = this.views[0]
-			? this.watching.said(this.views[0], runs[0].traces[k], about, stepOf(all[0]), runs[0].traces[k - 1]?.values)
+			? this.watching.said(this.views[0], trace, about, shownStep, runs[0].traces[k - 1]?.values, trace ? runs[0].wrote(shownStep ?? spanOf(trace)) : "")
 			: "";
 		if (sentence !== $("said").textContent) $("said").textContent = sentence;
 		const count = all[0].length;

@@ -145,21 +145,55 @@ export class SourceView {
 	}
 }
 
+// What a screen reader hears of a line: its number, and its text in
+// short, its first words up to about 24 characters.
+function heard(view, n) {
+	const words = view.lines.get(n)?.textContent.trim().split(/\s+/).filter(Boolean) ?? [];
+	let text = words[0] ?? "";
+	for (const word of words.slice(1)) {
+		if (text.length + 1 + word.length > 24) {
+			text += " \u2026";
+			break;
+		}
+		text += ` ${word}`;
+	}
+	return text ? `line ${n} (${text})` : `line ${n}`;
+}
+
+// What a program wrote, as a screen reader hears it: its words, each run
+// of blanks and line ends one space, at most 400 characters.
+function spoken(wrote) {
+	const text = wrote.replace(/\s+/g, " ").trim();
+	return text.length > 400 ? `${text.slice(0, 400)}\u2026` : text;
+}
+
+// A value longer than this is heard by its variable's name alone.
+const longValue = 24;
+
 // What a screen reader says of the answer or step shown, in one sentence:
-// the line where the program waits or the step's line, each by its number
-// and its text, and the values that changed.
-export function said(view, trace, about, step, before) {
+// what the program wrote (`wrote`), which the terminal does not say
+// itself, then the line where the program waits or the step's line, and
+// the values in scope that changed, a long one by its name.
+export function said(view, trace, about, step, before, wrote = "") {
 	if (!trace) return about;
-	const line = (n) => `line ${n} (${view.lines.get(n)?.textContent.trim() ?? ""})`;
-	const changed = (values, changes) =>
-		changes.length ? ` Changed: ${changes.map((i) => `${values[i].name} ${valueOf(values[i])}`).join("; ")}.` : "";
+	const output = spoken(wrote);
+	const told = output ? ` It wrote "${output}".` : "";
+	const changed = (values, changes) => {
+		const heard = changes.filter((i) => values[i].inScope).map((i) => {
+			const value = valueOf(values[i]);
+			return value.length > longValue ? values[i].name : `${values[i].name} ${value}`;
+		});
+		return heard.length ? ` Changed: ${heard.join("; ")}.` : "";
+	};
 	if (step) {
 		const outcome = outcomeOf(step);
-		return `Step ${step.number} of ${trace.steps.length}: ${line(step.lines[0])}${outcome && `, ${outcome}`}.${changed(step.values, [...step.changed])}`;
+		return `Step ${step.number} of ${trace.steps.length}: ${heard(view, step.lines[0])}${outcome && `, ${outcome}`}.${told}${changed(step.values, [...step.changed])}`;
 	}
-	const differ = trace.values.flatMap((v, i) => (v.state !== before?.[i]?.state || v.text !== before?.[i]?.text ? [i] : []));
-	const where = trace.waits === null ? "the program ended" : `the program waits at ${line(trace.waits)}`;
-	return `${about}: ${where}.${changed(trace.values, differ)}`;
+	// Before the first answer, each value is compared with none.
+	const was = (i) => before?.[i] ?? { state: gone, text: "" };
+	const differ = trace.values.flatMap((v, i) => (v.state !== was(i).state || v.text !== was(i).text ? [i] : []));
+	const where = trace.waits === null ? "It ended." : `It waits at ${heard(view, trace.waits)}.`;
+	return `${about}:${told} ${where}${changed(trace.values, differ)}`;
 }
 
 // The steps of an answer (`trace`, record.js's look()), each with the

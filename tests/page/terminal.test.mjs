@@ -168,7 +168,7 @@ test("a screen reader reads the terminal's text: the prompt is there", () =>
 			prompt);
 	}));
 
-test("a screen reader hears the program's reply once, and the trace of the answer beside it", () =>
+test("a screen reader hears the program's reply once, in one sentence with the trace of the answer", () =>
 	visit(programPage("proverb_reply"), async (tab) => {
 		await tab.waiting();
 		await tab.poll("the source", () => document.querySelector(".program code") !== null);
@@ -186,8 +186,11 @@ test("a screen reader hears the program's reply once, and the trace of the answe
 		await tab.type("4\n");
 		await tab.ended();
 		const reply = "Very clever. Try again.";
+		// The reply is said in one sentence with the trace.
 		await tab.poll("the reply and the trace to be announced", (reply) =>
 			window.announced.some((text) => text.includes(reply)) && window.announced.some((text) => text.startsWith("Answer 1:")), reply);
+		const first = await tab.evaluate((reply) => window.announced.find((text) => text.includes(reply)), reply);
+		assert.match(first, /^Answer 1: It wrote "Very clever\. Try again\.[^"]*"\. It ended\./);
 		// The terminal hands a screen reader its text at most once a second:
 		// a second time would come within two.
 		await new Promise((resolve) => setTimeout(resolve, 2000));

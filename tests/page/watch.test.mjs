@@ -262,17 +262,33 @@ test('"Compare with" on a calculator\'s page opens the pair side by side, and "J
 			}));
 	}));
 
-test("a screen reader hears each answer and each step in one sentence: where it waits, by number and text, and what changed", () =>
+test("a screen reader hears each answer and each step in one sentence: what it wrote, where it waits, by number and its text in short, and what changed, a long value by name", () =>
 	visit(programPage("calc_ladder"), async (tab) => {
-		await answered(tab, ["7"]);
-		const said = () => tab.evaluate(() => document.getElementById("said").textContent);
+		await tab.poll("the source", () => document.querySelector(".program code") !== null);
+		await tab.waiting();
+		const said = () => tab.poll("a sentence", () => document.getElementById("said").textContent);
 		const reading = lineOf("calc_ladder", "const bool ended = (std::cin >> std::ws).eof();");
+		// The first: the values that the program set before it waits, a long
+		// one by its name alone; none that is not in scope.
 		assert.equal(
 			await said(),
-			`Answer 1: the program waits at line ${reading} (const bool ended = (std::cin >> std::ws).eof();). Changed: num1 7; got 1.`);
+			`Before the first answer: It wrote "Enter num1 :". It waits at line ${reading} (const bool ended = \u2026). ` +
+				'Changed: name "calc_ladder"; num1 0; num2 0; choice 0; answer; prompt; got 0.');
+		await answered(tab, ["7"]);
+		assert.equal(await said(), `Answer 1: It wrote "Enter num2 :". It waits at line ${reading} (const bool ended = \u2026). Changed: num1 7; got 1.`);
 		await tab.click("next");
-		assert.match(await said(), new RegExp(`^Step 1 of \\d+: line ${reading} \\(const bool ended`));
+		assert.match(await said(), new RegExp(`^Step 1 of \\d+: line ${reading} \\(const bool ended = \u2026\\)\\.`));
 		assert.equal(await tab.evaluate(() => document.getElementById("said").getAttribute("aria-live")), "polite");
+		// A step that writes: what it wrote is said with it.
+		await tab.evaluate(() => document.getElementById("terminal").xterm.focus());
+		for (const answer of ["2", "4"]) {
+			await tab.waiting();
+			await tab.type(`${answer}\n`);
+		}
+		await tab.waiting();
+		await tab.poll("the third answer's trace", () => document.querySelector('#answers [data-answer="3"]')?.textContent === "3. 4");
+		await tab.clickOn(`#sources [data-line="${lineOf("calc_ladder", 'std::cout << "Ans Num1 / Num2 = " << quot;')}"]`);
+		assert.match(await said(), /^Step \d+ of \d+: line 73 \(std::cout << "Ans Num1 \/ \u2026\)\. It wrote "Ans Num1 \/ Num2 = 3"\.$/);
 	}));
 
 // The step shown in `name`'s source: the line that carries data-now, what
