@@ -59,10 +59,12 @@ function marks() {
 	}
 	const key = [...document.querySelectorAll(".key li")].map((li) => li.textContent);
 	// The shades of a line that ran, of one that differs, and of one that
-	// does both: its own colour, and the colours of its gradient.
+	// does both: its own colour, and that of each shadow wide enough to
+	// shade more than a bar.
 	const shade = (selector) => {
 		const style = getComputedStyle(document.querySelector(`#sources ${selector}`));
-		return [style.backgroundColor, ...(style.backgroundImage.match(/rgba?\([^)]*\)/g) ?? [])].filter((c) => rgb(c).a > 0);
+		const wide = style.boxShadow.split(/,(?![^(]*\))/).filter((s) => Math.abs(parseFloat(s.replace(/rgba?\([^)]*\)/, ""))) > 10);
+		return [style.backgroundColor, ...wide.map((s) => s.match(/rgba?\([^)]*\)/)[0])].filter((c) => rgb(c).a > 0);
 	};
 	const shades = { ran: shade("span.line[data-ran]"), differs: shade("mark.line:not([data-ran])"), both: shade("mark.line[data-ran]") };
 	return { found, key, shades, dark: matchMedia("(prefers-color-scheme: dark)").matches };

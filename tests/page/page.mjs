@@ -274,6 +274,17 @@ export async function visit(query, work, options = {}) {
 // A program's page.
 export const programPage = (name) => `index.html?program=${name}`;
 
+// The windows that a class meets the page in, as puppeteer's viewports: a
+// window zoomed to 200% is half as wide and high in CSS pixels.
+export const windows = [
+	{ name: "1920x1080", width: 1920, height: 1080, deviceScaleFactor: 1 },
+	{ name: "1280x800", width: 1280, height: 800, deviceScaleFactor: 1 },
+	{ name: "960x540 at 200%", width: 480, height: 270, deviceScaleFactor: 2 },
+	{ name: "640x400 at 200%", width: 320, height: 200, deviceScaleFactor: 2 },
+	{ name: "390x844", width: 390, height: 844, deviceScaleFactor: 3 },
+	{ name: "390x460", width: 390, height: 460, deviceScaleFactor: 3 },
+];
+
 // What a Linux terminal shows when `keys` are typed at the native program
 // `name` (the typist, tests/support/typist.cpp): each key is what a
 // terminal sends, "\r" for Enter, "\x7f" for Backspace, "\x04" for Ctrl-D,
