@@ -4,7 +4,7 @@
 // (view.js, watching.js). A calculator may run beside its pair, the two
 // taking the same answers. The program, the runtime, the terminal and the
 // source load at once, when the page opens.
-import { linkTo } from "./address.js";
+import { keepOnReload, linkTo } from "./address.js";
 import { typing } from "./keys.js";
 import { compiled, loadTerminal } from "./loading.js";
 import { sharing, tell, withdraw } from "./sharing.js";
@@ -145,7 +145,11 @@ export async function open(name, answers, other, at) {
 	$("again").addEventListener("click", () => start());
 	$("restart").addEventListener("click", () => start());
 	// The link holds the answer and the step shown, where the latest is
-	// not.
-	sharing(term, names, () => current && linkTo(name, other, current.typed + current.line, view.at()));
+	// not; framed, it opens framed. A reload keeps the run as the link
+	// does.
+	const embed = document.body.classList.contains("embed");
+	const link = () => current && linkTo(name, other, current.typed + current.line, view.at(), embed);
+	sharing(term, names, link);
+	keepOnReload(link);
 	await start(answers);
 }

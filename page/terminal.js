@@ -34,6 +34,10 @@ export function terminal() {
 	const fit = new FitAddon.FitAddon();
 	term.loadAddon(fit);
 	term.open($("terminal"));
+	// The terminal's own live region would say what the program wrote
+	// apart from, and after, what the page says of the answer: the page
+	// says both in one sentence (view.js).
+	$("terminal").querySelector(".live-region")?.setAttribute("aria-live", "off");
 	// For whoever drives the page, its tests among them: what the terminal
 	// holds, which the screen shows only in part.
 	$("terminal").xterm = term;

@@ -34,7 +34,15 @@ export function shownText(term) {
 	return lines.map((line) => line + "\n").join("");
 }
 
-export const transcript = (term) => `${shownText(term)}[${$("status").textContent || "the program runs"}]\n`;
+// It ends with how the program ended, or that it waits for an answer; a
+// pair's two wait together.
+function end() {
+	if ($("status").textContent) return $("status").textContent;
+	if ($("session").dataset.state !== "waiting") return "the program runs";
+	return `${$("program").textContent} ${$("session").classList.contains("compare") ? "wait" : "waits"} for an answer.`;
+}
+
+export const transcript = (term) => `${shownText(term)}[${end()}]\n`;
 
 // On paper, the transcript stands in the terminal's place, whose box shows
 // only some of its rows (style.css).

@@ -9,6 +9,13 @@ import { answerOf, atOf, initial, update } from "./shown.js";
 
 const $ = (id) => document.getElementById(id);
 
+// What an answer wrote, from its first step to where it waits or ends, as
+// a step gives it (record.js's look()).
+function spanOf(trace) {
+	const [first, last] = [trace.steps[0], trace.steps.at(-1)];
+	return first ? { out: [first.out[0], last.out[1]], err: [first.err[0], last.err[1]] } : { out: [0, 0], err: [0, 0] };
+}
+
 export class View {
 	constructor(watching, fit, current) {
 		this.watching = watching;
@@ -106,7 +113,10 @@ export class View {
 		const read = Math.max(0, runs[0].traces.length - 1);
 		this.answers.update(session.answers, read, this.shown());
 		const k = Math.min(this.shown(), read);
-		const about = k === 0 ? "Before the first answer" : `Answer ${k}`;
+		// A program that ended before it read anything had one run, and no
+		// answer.
+		const whole = read === 0 && runs[0].status !== null;
+		const about = k > 0 ? `Answer ${k}` : whole ? "The run" : "Before the first answer";
 		// The past is said so, with the way back to the present.
 		const picked = this.state.answer !== null && this.state.answer <= session.answers.length;
 		const past = picked || step !== null;
@@ -115,7 +125,7 @@ export class View {
 		$("past").hidden = !past;
 		$("where").textContent = !past
 			? ""
-			: `${picked ? `Answer ${k} of ${session.answers.length}` : "The latest answer"}${step === null ? "" : ", one of its steps"} is shown.`;
+			: `${step === null ? "" : "A step of "}${picked ? `${step === null ? "Answer" : "answer"} ${k} of ${session.answers.length}` : whole ? "the run" : "the latest answer"} is shown.`;
 		const all = this.steps();
 		const stepOf = (steps) => (step === null || !steps.length ? null : steps[Math.min(step, steps.length - 1)]);
 		// The terminal shows the first program's output: what its step
@@ -125,14 +135,16 @@ export class View {
 			view.show(runs[i].traces[k] ?? null, about, own, own ? runs[i].wrote(own) : "", i === 0);
 		});
 		session.box(stepOf(all[0]));
-		// One sentence for a screen reader, of the first program, once.
+		// One sentence for a screen reader, of the first program, once:
+		// what it wrote too, which the terminal leaves it to say.
+		const trace = runs[0].traces[k], shownStep = stepOf(all[0]);
 		const sentence = this.views[0]
-			? this.watching.said(this.views[0], runs[0].traces[k], about, stepOf(all[0]), runs[0].traces[k - 1]?.values)
+			? this.watching.said(this.views[0], trace, about, shownStep, runs[0].traces[k - 1]?.values, trace ? runs[0].wrote(shownStep ?? spanOf(trace)) : "")
 			: "";
 		if (sentence !== $("said").textContent) $("said").textContent = sentence;
 		const count = all[0].length;
 		const which = picked ? `answer ${k} of ${session.answers.length}, ` : "";
-		$("step").textContent = !count ? "" : which + (step === null ? `${count} steps` : `step ${Math.min(step, count - 1) + 1} of ${count}`);
+		$("step").textContent = !count ? "" : which + (step === null ? this.watching.counted(count, "step") : `step ${Math.min(step, count - 1) + 1} of ${count}`);
 		$("previous").disabled = !count || step === 0;
 		$("next").disabled = !count;
 		// The glance comes back into view, unless the focus is in the list

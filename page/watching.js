@@ -18,11 +18,15 @@ const gone = "not set in this pass";
 
 // A variable's value as the page shows it at the step where the program
 // waits (record.js's look()): the program's own text for it, or what it
-// lacks.
+// lacks. Before its declaration, whose scope lies ahead, it is not set
+// yet; past its scope's end, not in scope.
 export function valueOf(value) {
-	if (!value.inScope) return "not in scope";
+	if (!value.inScope) return value.ahead ? "not set yet" : "not in scope";
 	return value.state === set ? value.text : value.state;
 }
+
+// `n` of `thing`, in number: "1 line", "3 lines".
+export const counted = (n, thing) => `${n} ${thing}${n === 1 ? "" : "s"}`;
 
 // What the condition of `step` came out as: the record's word, or the case
 // that a switch went to; nothing for a step that says no outcome.
@@ -124,7 +128,7 @@ export class SourceView {
 		// The variables, as the program numbers them.
 		this.values.forEach((e, i) => {
 			const value = values[i];
-			e.textContent = value ? valueOf(value) : "not in scope";
+			e.textContent = value ? valueOf(value) : "not set yet";
 			e.toggleAttribute("data-out-of-scope", !value?.inScope);
 			e.toggleAttribute("data-changed", changed.has(i));
 		});
@@ -137,7 +141,7 @@ export class SourceView {
 			this.note.textContent = `${about}, step ${step.number} of ${trace.steps.length}: line ${step.lines[0]}${outcome && `: ${outcome}`}.`;
 			return;
 		}
-		this.note.textContent = `${about}: ${trace.ran.size} lines ran; ${
+		this.note.textContent = `${about}: ${counted(trace.ran.size, "line")} ran; ${
 			trace.stop
 				? `the program stopped${trace.stop.line ? ` at line ${trace.stop.line}` : ""}: ${trace.stop.words}`
 				: trace.waits === null
@@ -147,32 +151,68 @@ export class SourceView {
 	}
 }
 
+// What a screen reader hears of a line: its number, and its text in
+// short, its first words up to about 24 characters.
+function heard(view, n) {
+	const words = view.lines.get(n)?.textContent.trim().split(/\s+/).filter(Boolean) ?? [];
+	let text = words[0] ?? "";
+	for (const word of words.slice(1)) {
+		if (text.length + 1 + word.length > 24) {
+			text += " \u2026";
+			break;
+		}
+		text += ` ${word}`;
+	}
+	return text ? `line ${n} (${text})` : `line ${n}`;
+}
+
+// What a program wrote, as a screen reader hears it: its words, each run
+// of blanks and line ends one space, at most 400 characters.
+function spoken(wrote) {
+	const text = wrote.replace(/\s+/g, " ").trim();
+	return text.length > 400 ? `${text.slice(0, 400)}\u2026` : text;
+}
+
+// A value longer than this is heard by its variable's name alone.
+const longValue = 24;
+
 // What a screen reader says of the answer or step shown, in one sentence:
-// the line where the program waits or the step's line, each by its number
-// and its text, and the values that changed.
-export function said(view, trace, about, step, before) {
+// what the program wrote (`wrote`), which the terminal does not say
+// itself, then the line where the program waits or the step's line, and
+// the values in scope that changed, a long one by its name.
+export function said(view, trace, about, step, before, wrote = "") {
 	if (!trace) return about;
-	const line = (n) => `line ${n} (${view.lines.get(n)?.textContent.trim() ?? ""})`;
-	const changed = (values, changes) =>
-		changes.length ? ` Changed: ${changes.map((i) => `${values[i].name} ${valueOf(values[i])}`).join("; ")}.` : "";
+	const output = spoken(wrote);
+	const told = output ? ` It wrote "${output}".` : "";
+	const changed = (values, changes) => {
+		const heard = changes.filter((i) => values[i].inScope).map((i) => {
+			const value = valueOf(values[i]);
+			return value.length > longValue ? values[i].name : `${values[i].name} ${value}`;
+		});
+		return heard.length ? ` Changed: ${heard.join("; ")}.` : "";
+	};
 	if (step) {
 		const outcome = outcomeOf(step);
-		return `Step ${step.number} of ${trace.steps.length}: ${line(step.lines[0])}${outcome && `, ${outcome}`}.${changed(step.values, [...step.changed])}`;
+		return `Step ${step.number} of ${trace.steps.length}: ${heard(view, step.lines[0])}${outcome && `, ${outcome}`}.${told}${changed(step.values, [...step.changed])}`;
 	}
-	const differ = trace.values.flatMap((v, i) => (v.state !== before?.[i]?.state || v.text !== before?.[i]?.text ? [i] : []));
+	// Before the first answer, each value is compared with none.
+	const was = (i) => before?.[i] ?? { state: gone, text: "" };
+	const differ = trace.values.flatMap((v, i) => (v.state !== was(i).state || v.text !== was(i).text ? [i] : []));
 	const where = trace.stop
-		? `the program stopped${trace.stop.line ? ` at ${line(trace.stop.line)}` : ""}: ${trace.stop.words}`
+		? `It stopped${trace.stop.line ? ` at ${heard(view, trace.stop.line)}` : ""}: ${trace.stop.words}.`
 		: trace.waits === null
-		? "the program ended"
-		: `the program waits at ${line(trace.waits)}`;
-	return `${about}: ${where}.${changed(trace.values, differ)}`;
+		? "It ended."
+		: `It waits at ${heard(view, trace.waits)}.`;
+	return `${about}:${told} ${where}${changed(trace.values, differ)}`;
 }
 
 // The steps of an answer (`trace`, record.js's look()), each with the
 // values after it: the values where the answer began (`before`, those of
 // the answer before), with each step's changes in turn. A variable is in
 // scope at a step of main if the step's site is in its scope; at a step of
-// another function, where main's last step was.
+// another function, where main's last step was. Its scope begins after its
+// declaration, whose step sets it: the value that step set shows at that
+// step, changed.
 //
 // The record notes a variable's end ("not set in this pass") on the last
 // step of its scope, where it is still alive and holds its value: the
@@ -190,7 +230,13 @@ export function stepsOf(trace, before) {
 		values = values.map((value, i) => {
 			const change = changes.get(i);
 			const [first, last] = trace.variables[i].scope;
-			return { ...value, ...(change && { state: change.state, text: change.text }), inScope: inMain !== null && first <= inMain && inMain <= last };
+			const declares = own.has(i) && !ending.has(i);
+			return {
+				...value,
+				...(change && { state: change.state, text: change.text }),
+				inScope: inMain !== null && ((first <= inMain && inMain <= last) || declares),
+				ahead: inMain === null || inMain < first,
+			};
 		});
 		const changed = new Set([...own.keys()].filter((i) => !ending.has(i)));
 		return { ...step, number: k + 1, values, changed };

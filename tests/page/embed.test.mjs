@@ -60,12 +60,13 @@ test("framed by a course page of another origin, the page shows the run and the 
 		const shown = await state();
 		assert.equal(shown.status, "proverb_reply ended: exit status 0.");
 		assert.ok((await frame.evaluate(readTerminal, "page", true)).lines.some((line) => line.includes("Very clever")));
-		// Its steps, and a link to the full page.
+		// Its steps, and a link to the run.
 		await frame.click("#next");
 		assert.equal(await frame.evaluate(() => document.querySelectorAll("[data-now]").length > 0), true);
 		await frame.click("#share");
 		const link = await poll(frame, "the link", () => document.getElementById("link").value);
-		assert.ok(link.endsWith("index.html?program=proverb_reply&input=4%0A&at=1.1"), link);
+		// Made in the frame, the link opens framed too.
+		assert.ok(link.endsWith("index.html?program=proverb_reply&input=4%0A&at=1.1&embed"), link);
 		// The course page is the only page of another origin that was asked
 		// for: the framed page asked for nothing outside its folder.
 		tab.outside = tab.outside.filter((url) => !url.startsWith(courseUrl));

@@ -105,3 +105,28 @@ test("Restart while a link's answers are typed starts the program afresh, and th
 		assert.equal((await tab.screen()).text, (await tab.render(native.screen)).text);
 	});
 });
+
+test("a reload keeps the run, as a link does: its answers, typed again, and the step shown; opened anew, the page starts afresh", () =>
+	visit(programPage("calc_ladder"), async (tab) => {
+		for (const answer of ["7", "2", "4"]) {
+			await tab.waiting();
+			await tab.type(`${answer}\n`);
+		}
+		await tab.waiting();
+		await tab.poll("the third answer's trace", () => document.querySelector('#answers [data-answer="3"]')?.textContent === "3. 4");
+		await tab.click("next");
+		await tab.click("next");
+		const shown = () => tab.evaluate(() => ({ step: document.getElementById("step").textContent, now: document.querySelector("[data-now]")?.dataset.line ?? null }));
+		const before = { screen: (await tab.screen()).text, ...(await shown()) };
+		assert.match(before.step, /^step 2 of \d+$/);
+		await tab.page.reload();
+		await tab.poll("the step shown again", () => document.querySelector("[data-now]") !== null);
+		await tab.waiting();
+		assert.deepEqual(await listed(tab), ["1", "2", "3"]);
+		assert.deepEqual({ screen: (await tab.screen()).text, ...(await shown()) }, before);
+		// The address is as it was: the run is kept for a reload alone.
+		assert.equal(await tab.evaluate(() => location.search), "?program=calc_ladder");
+		await tab.page.goto(await tab.evaluate(() => location.href));
+		await tab.waiting();
+		assert.deepEqual(await listed(tab), []);
+	}));

@@ -58,7 +58,16 @@ function marks() {
 		}
 	}
 	const key = [...document.querySelectorAll(".key li")].map((li) => li.textContent);
-	return { found, key, dark: matchMedia("(prefers-color-scheme: dark)").matches };
+	// The shades of a line that ran, of one that differs, and of one that
+	// does both: its own colour, and that of each shadow wide enough to
+	// shade more than a bar.
+	const shade = (selector) => {
+		const style = getComputedStyle(document.querySelector(`#sources ${selector}`));
+		const wide = style.boxShadow.split(/,(?![^(]*\))/).filter((s) => Math.abs(parseFloat(s.replace(/rgba?\([^)]*\)/, ""))) > 10);
+		return [style.backgroundColor, ...wide.map((s) => s.match(/rgba?\([^)]*\)/)[0])].filter((c) => rgb(c).a > 0);
+	};
+	const shades = { ran: shade("span.line[data-ran]"), differs: shade("mark.line:not([data-ran])"), both: shade("mark.line[data-ran]") };
+	return { found, key, shades, dark: matchMedia("(prefers-color-scheme: dark)").matches };
 }
 
 for (const scheme of ["light", "dark"])
@@ -71,8 +80,12 @@ for (const scheme of ["light", "dark"])
 					() => document.querySelectorAll('#answers [data-answer="3"]').length === 1 && document.querySelector("[data-waits]") !== null);
 				await tab.waiting();
 				await tab.click("next");
-				const { found, key, dark } = await tab.evaluate(marks);
+				const { found, key, shades, dark } = await tab.evaluate(marks);
 				assert.equal(dark, scheme === "dark");
+				// A line that ran and differs shows both shades.
+				assert.equal(shades.ran.length, 1, JSON.stringify(shades));
+				assert.equal(shades.differs.length, 1, JSON.stringify(shades));
+				assert.deepEqual(shades.both, [...shades.ran, ...shades.differs]);
 				for (const kind of ["ran", "differs", "now"]) assert.ok(found.some((f) => f.mark === kind), `no line marked ${kind}`);
 				// A line that ran in which the ladder differs: the dispatch.
 				assert.ok(found.some((f) => f.mark === "ran" && found.some((g) => g.mark === "differs" && g.where === f.where)));

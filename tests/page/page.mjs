@@ -77,9 +77,11 @@ export const served = base;
 // prefers a dark theme, for the first visit that asks for it.
 let browser = null;
 let dark = null;
+let touch = null;
 after(async () => {
 	if (browser) await (await browser).close();
 	if (dark) await (await dark).close();
+	if (touch) await (await touch).close();
 	stopServing();
 });
 
@@ -228,14 +230,16 @@ class Tab {
 // Opens `query` in a new tab, in a window of `viewport` (puppeteer's
 // setViewport), with the file of the folder that `refuse` names, if any,
 // refused, and the one that `hold` names held back until tab.release(),
-// in a browser on a system that prefers the `scheme`, "light" or "dark". A query is a page of the folder as served
+// in a browser on a system that prefers the `scheme`, "light" or "dark";
+// with `touch`, on a touch screen (a viewport's hasTouch is not enough for
+// every browser). A query is a page of the folder as served
 // ("index.html?program=calc_ladder"), or "disk:" and a page of the folder
 // opened from the disk.
-export async function open(query, { viewport = null, refuse = null, hold = null, scheme = "light" } = {}) {
+export async function open(query, { viewport = null, refuse = null, hold = null, scheme = "light", touch: touching = false } = {}) {
 	const disk = query.startsWith("disk:");
 	const from = disk ? `file://${folder}/` : base;
 	const start = (options) => launch(server.modules, chosen.puppeteer, facts.tools[chosen.tool].path, options);
-	const which = scheme === "dark" ? (dark ??= start({ dark: true })) : (browser ??= start());
+	const which = touching ? (touch ??= start({ touch: true })) : scheme === "dark" ? (dark ??= start({ dark: true })) : (browser ??= start());
 	const tab = new Tab(await (await which).newPage(), from);
 	if (viewport) await tab.page.setViewport(viewport);
 	if (refuse || hold) {
@@ -269,6 +273,17 @@ export async function visit(query, work, options = {}) {
 
 // A program's page.
 export const programPage = (name) => `index.html?program=${name}`;
+
+// The windows that a class meets the page in, as puppeteer's viewports: a
+// window zoomed to 200% is half as wide and high in CSS pixels.
+export const windows = [
+	{ name: "1920x1080", width: 1920, height: 1080, deviceScaleFactor: 1 },
+	{ name: "1280x800", width: 1280, height: 800, deviceScaleFactor: 1 },
+	{ name: "960x540 at 200%", width: 480, height: 270, deviceScaleFactor: 2 },
+	{ name: "640x400 at 200%", width: 320, height: 200, deviceScaleFactor: 2 },
+	{ name: "390x844", width: 390, height: 844, deviceScaleFactor: 3 },
+	{ name: "390x460", width: 390, height: 460, deviceScaleFactor: 3 },
+];
 
 // What a Linux terminal shows when `keys` are typed at the native program
 // `name` (the typist, tests/support/typist.cpp): each key is what a

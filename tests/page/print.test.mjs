@@ -34,7 +34,7 @@ test("printed, a program's page gives the transcript, every line of its source, 
 	visit(`${programPage("calc_ladder")}&input=7%0A2%0A4%0A`, async (tab) => {
 		await tab.poll("the last answer's trace", () => document.querySelector('#answers [data-answer="3"]')?.textContent === "3. 4" && document.querySelector("[data-waits]") !== null);
 		const text = await printed(tab);
-		for (const line of ["Enter num1 : 7", "Enter num2 : 2", "Choose menu : 4", "Ans Num1 / Num2 = 3", "[the program runs]"])
+		for (const line of ["Enter num1 : 7", "Enter num2 : 2", "Choose menu : 4", "Ans Num1 / Num2 = 3", "[calc_ladder waits for an answer.]"])
 			assert.ok(text.includes(line), `no "${line}" in the transcript:\n${text}`);
 		const missing = linesOf("calc_ladder").filter((line) => !text.includes(line.replace(/^(\d+) /, (_, n) => (text.includes(`▸${n} `) ? `▸${n} ` : `${n} `))));
 		assert.deepEqual(missing, [], text);
@@ -54,4 +54,28 @@ test("printed, the pair gives each source whole, with the step shown in each", n
 			const last = linesOf(name).at(-1);
 			assert.ok(text.includes(last), `no "${last}" of ${name}`);
 		}
+	}));
+
+test("printed, no line of a source runs past its box's border, and the values stand on one sheet", needing("pdftotext"), () =>
+	visit(`${programPage("calc_ladder")}&input=7%0A2%0A4%0A`, async (tab) => {
+		await tab.poll("the last answer's trace", () => document.querySelector('#answers [data-answer="3"]')?.textContent === "3. 4" && document.querySelector("[data-waits]") !== null);
+		const text = await printed(tab);
+		// Each variable's name and line, as the values print them.
+		const names = [...readFileSync(program("calc_ladder").source, "utf8").matchAll(/^\t\tconst (?:unsigned|int|bool) (\w+) =/gm)].map((m) => m[1]);
+		const sheets = ["name", "num1", "prompt", ...names].map((name) => text.split("\f").findIndex((sheet) => new RegExp(`\\b${name} line \\d+`).test(sheet)));
+		assert.ok(sheets.every((sheet) => sheet >= 0 && sheet === sheets[0]), `the values' sheets: ${sheets}\n${text}`);
+		// The style sheet's rules for paper, on the screen: not every
+		// browser that the tests drive lets them ask for the print media.
+		const past = await tab.evaluate(() => {
+			const printRules = [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules]).filter((rule) => rule.media?.mediaText === "print");
+			const paper = document.createElement("style");
+			paper.textContent = printRules.flatMap((rule) => [...rule.cssRules].map((inner) => inner.cssText)).join("\n");
+			document.head.append(paper);
+			return [...document.querySelectorAll(".program .line")].flatMap((line) => {
+				const box = line.closest("pre");
+				const right = box.getBoundingClientRect().right - parseFloat(getComputedStyle(box).borderRightWidth);
+				return [...line.getClientRects()].some((rect) => rect.right > right + 0.5) ? [line.dataset.line] : [];
+			});
+		});
+		assert.deepEqual(past, []);
 	}));

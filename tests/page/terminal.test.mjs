@@ -168,7 +168,7 @@ test("a screen reader reads the terminal's text: the prompt is there", () =>
 			prompt);
 	}));
 
-test("a screen reader hears the program's reply once, and the trace of the answer beside it", () =>
+test("a screen reader hears the program's reply once, in one sentence with the trace of the answer", () =>
 	visit(programPage("proverb_reply"), async (tab) => {
 		await tab.waiting();
 		await tab.poll("the source", () => document.querySelector(".program code") !== null);
@@ -186,8 +186,11 @@ test("a screen reader hears the program's reply once, and the trace of the answe
 		await tab.type("4\n");
 		await tab.ended();
 		const reply = "Very clever. Try again.";
+		// The reply is said in one sentence with the trace.
 		await tab.poll("the reply and the trace to be announced", (reply) =>
 			window.announced.some((text) => text.includes(reply)) && window.announced.some((text) => text.startsWith("Answer 1:")), reply);
+		const first = await tab.evaluate((reply) => window.announced.find((text) => text.includes(reply)), reply);
+		assert.match(first, /^Answer 1: It wrote "Very clever\. Try again\.[^"]*"\. It ended\./);
 		// The terminal hands a screen reader its text at most once a second:
 		// a second time would come within two.
 		await new Promise((resolve) => setTimeout(resolve, 2000));
@@ -289,3 +292,16 @@ test("a page that cannot load its terminal says so, and its session has failed",
 			assert.ok((await tab.logged()).length > 0);
 		},
 		{ refuse: "vendor/xterm.js" }));
+
+test("on a touch screen the help under the terminal is short, leaving out the keys of a keyboard; with a mouse it names them", async () => {
+	const help = (tab) => tab.evaluate(() => document.querySelector("#keys .help").innerText.trim());
+	await visit(programPage("proverb_reply"), async (tab) => {
+		await tab.waiting();
+		assert.match(await help(tab), /Ctrl-C copies .* Esc leaves the terminal\.$/);
+	}, { viewport: { width: 390, height: 844, deviceScaleFactor: 3 } });
+	await visit(programPage("proverb_reply"), async (tab) => {
+		await tab.waiting();
+		assert.ok(await tab.evaluate(() => matchMedia("(pointer: coarse) and (hover: none)").matches), "the browser does not take the window for a touch screen");
+		assert.equal(await help(tab), "Type your answer after a question and press Enter.");
+	}, { viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, touch: true });
+});

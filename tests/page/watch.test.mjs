@@ -142,7 +142,7 @@ test("the values of main's variables where the program waits: numbers, texts quo
 		assert.match(values.prompt, /^\{"\\nEnter num1 : ", "Enter num2 : ", "Calculator Menu : \\n/);
 		// The next pass waits before the quotient's declaration: it is not
 		// in scope there, and shows no value from the pass before.
-		assert.equal(values.quot, "out of scope: not in scope");
+		assert.equal(values.quot, "out of scope: not set yet");
 	});
 	await visit(programPage("grade_report"), async (tab) => {
 		await answered(tab, ["Ann", "L\u00e9e"]);
@@ -151,7 +151,7 @@ test("the values of main's variables where the program waits: numbers, texts quo
 		assert.equal(values.lastname, '"L\u00e9e"');
 		// Declared with no value, and not yet read.
 		assert.equal(values.student_id, "not set");
-		assert.equal(values.grade, "out of scope: not in scope");
+		assert.equal(values.grade, "out of scope: not set yet");
 		assert.equal(values.limit, "{19, 19, 8}");
 		await tab.type("S1\n85\n");
 		await tab.ended();
@@ -262,17 +262,33 @@ test('"Compare with" on a calculator\'s page opens the pair side by side, and "J
 			}));
 	}));
 
-test("a screen reader hears each answer and each step in one sentence: where it waits, by number and text, and what changed", () =>
+test("a screen reader hears each answer and each step in one sentence: what it wrote, where it waits, by number and its text in short, and what changed, a long value by name", () =>
 	visit(programPage("calc_ladder"), async (tab) => {
-		await answered(tab, ["7"]);
-		const said = () => tab.evaluate(() => document.getElementById("said").textContent);
+		await tab.poll("the source", () => document.querySelector(".program code") !== null);
+		await tab.waiting();
+		const said = () => tab.poll("a sentence", () => document.getElementById("said").textContent);
 		const reading = lineOf("calc_ladder", "const bool ended = (std::cin >> std::ws).eof();");
+		// The first: the values that the program set before it waits, a long
+		// one by its name alone; none that is not in scope.
 		assert.equal(
 			await said(),
-			`Answer 1: the program waits at line ${reading} (const bool ended = (std::cin >> std::ws).eof();). Changed: num1 7; got 1.`);
+			`Before the first answer: It wrote "Enter num1 :". It waits at line ${reading} (const bool ended = \u2026). ` +
+				'Changed: name "calc_ladder"; num1 0; num2 0; choice 0; answer; prompt; got 0.');
+		await answered(tab, ["7"]);
+		assert.equal(await said(), `Answer 1: It wrote "Enter num2 :". It waits at line ${reading} (const bool ended = \u2026). Changed: num1 7; got 1.`);
 		await tab.click("next");
-		assert.match(await said(), new RegExp(`^Step 1 of \\d+: line ${reading} \\(const bool ended`));
+		assert.match(await said(), new RegExp(`^Step 1 of \\d+: line ${reading} \\(const bool ended = \u2026\\)\\.`));
 		assert.equal(await tab.evaluate(() => document.getElementById("said").getAttribute("aria-live")), "polite");
+		// A step that writes: what it wrote is said with it.
+		await tab.evaluate(() => document.getElementById("terminal").xterm.focus());
+		for (const answer of ["2", "4"]) {
+			await tab.waiting();
+			await tab.type(`${answer}\n`);
+		}
+		await tab.waiting();
+		await tab.poll("the third answer's trace", () => document.querySelector('#answers [data-answer="3"]')?.textContent === "3. 4");
+		await tab.clickOn(`#sources [data-line="${lineOf("calc_ladder", 'std::cout << "Ans Num1 / Num2 = " << quot;')}"]`);
+		assert.match(await said(), /^Step \d+ of \d+: line 73 \(std::cout << "Ans Num1 \/ \u2026\)\. It wrote "Ans Num1 \/ Num2 = 3"\.$/);
 	}));
 
 // The step shown in `name`'s source: the line that carries data-now, what
@@ -285,7 +301,7 @@ function stepOf(name) {
 		said: part.querySelector(".trace").textContent,
 		wrote: part.querySelector("[data-wrote]").hidden ? null : part.querySelector("[data-wrote]").textContent,
 		changed: [...part.querySelectorAll("[data-changed]")].map((e) => e.dataset.variable),
-		got: part.querySelector('[data-variable="got"]').textContent,
+		got: part.querySelector('[data-variable="got"]')?.textContent ?? null,
 		// The text of the terminal's cells that the page boxes, row by row,
 		// and how many of the boxes the terminal has drawn.
 		boxed: document.getElementById("terminal").session.boxes.map(({ marker, x, width }) =>
@@ -355,7 +371,7 @@ test("an earlier answer or step shown says so, and Back to the latest, or End, r
 		assert.equal(await where(), null);
 		assert.equal(await tab.evaluate(() => document.querySelector('#answers [data-answer="2"]').getAttribute("aria-selected")), "true");
 		await tab.click("next");
-		assert.equal(await where(), "The latest answer, one of its steps is shown.");
+		assert.equal(await where(), "A step of the latest answer is shown.");
 		await tab.evaluate(() => document.getElementById("next").focus());
 		await tab.press("End");
 		assert.equal(await where(), null);
@@ -393,3 +409,52 @@ test("while the program loads, the page tells of no answer: none has been read",
 			assert.doesNotMatch(await tab.evaluate(told), /Answer|-\d/);
 		},
 		{ hold: "programs/proverb_reply.wasm" }));
+
+test("the step of a declaration shows the value that the line set, changed, on screen and in speech", async () => {
+	await visit(programPage("pay_advice"), async (tab) => {
+		await tab.ended();
+		await tab.poll("the source", () => document.querySelector(".program code") !== null);
+		await tab.click("next");
+		const step = await tab.evaluate(stepOf, "pay_advice");
+		assert.equal(step.line, lineOf("pay_advice", 'const char *const name = "pay_advice";'));
+		assert.deepEqual(step.changed, ["name"]);
+		const values = await tab.evaluate(valuesOf, "pay_advice");
+		assert.equal(values.name, '"pay_advice"');
+		// Declared on the next line: not set yet.
+		assert.equal(values.amount_a, "out of scope: not set yet");
+		assert.match(await tab.evaluate(() => document.getElementById("said").textContent), /Changed: name "pay_advice"\.$/);
+	});
+	// Each pass declares its own: at the step of `ended`, and of the
+	// quotient, each shows what its line set.
+	await visit(programPage("calc_ladder"), async (tab) => {
+		await answered(tab, ["7", "2", "4"]);
+		const stepTo = async (text) => {
+			await tab.clickOn(`#sources [data-line="${lineOf("calc_ladder", text)}"]`);
+			return { step: await tab.evaluate(stepOf, "calc_ladder"), values: await tab.evaluate(valuesOf, "calc_ladder") };
+		};
+		// The answer's first step: the read of 4 goes on, and sets `ended`.
+		const ended = await stepTo("const bool ended = (std::cin >> std::ws).eof();");
+		assert.ok(ended.step.changed.includes("ended"), JSON.stringify(ended));
+		assert.equal(ended.values.ended, "false");
+		assert.doesNotMatch(await tab.evaluate(() => document.getElementById("said").textContent), /not in scope/);
+		const quotient = await stepTo("const int quot = num2 == 0 ? 0 : num2 == -1 ? static_cast<int>(0u - a) : num1 / num2;");
+		assert.deepEqual([quotient.step.changed, quotient.values.quot, quotient.values.rem], [["quot"], "3", "out of scope: not set yet"]);
+	});
+});
+
+test("a program that reads nothing has one run, no answer: the page tells of the run, its lines and steps counted in number", () =>
+	visit(programPage("pay_advice"), async (tab) => {
+		await tab.ended();
+		await tab.poll("the source", () => document.querySelector(".program .trace")?.textContent.startsWith("The run"));
+		const told = () => tab.evaluate(() => ["#said", "#step", "#where", ".program .trace"].map((s) => document.querySelector(s).textContent));
+		const [said, steps, , note] = await told();
+		assert.match(note, /^The run: \d+ lines ran; the program ended\.$/);
+		assert.match(said, /^The run: /);
+		assert.match(steps, /^\d+ steps$/);
+		await tab.click("next");
+		const [, step, where, stepNote] = await told();
+		assert.match(step, /^step 1 of \d+$/);
+		assert.equal(where, "A step of the run is shown.");
+		assert.match(stepNote, /^The run, step 1 of \d+: line \d+\.$/);
+		assert.doesNotMatch((await told()).join(" "), /answer/i);
+	}));

@@ -47,8 +47,10 @@ export async function serve(folder, other = (request, response) => response.writ
 
 // Starts a browser, "chrome" or "firefox", from `path`, headless, with the
 // puppeteer-core of the node_modules folder `modules`; with `dark`, as on a
-// system that prefers a dark theme.
-export async function launch(modules, name, path, { dark = false } = {}) {
+// system that prefers a dark theme; with `touch`, as on a touch screen,
+// whose pointer is coarse and has no hover (Chromium takes that from the
+// tab's viewport instead).
+export async function launch(modules, name, path, { dark = false, touch = false } = {}) {
 	const puppeteer = createRequire(join(modules, "/"))("puppeteer-core");
 	// No connection leaves this machine (the flags that a closed network
 	// wants). Chromium runs as root only without its sandbox, which it
@@ -59,7 +61,11 @@ export async function launch(modules, name, path, { dark = false } = {}) {
 			   "--disable-sync", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])]
 			: [];
 	if (dark && name === "chrome") args.push("--force-dark-mode");
-	const extraPrefsFirefox = dark ? { "layout.css.prefers-color-scheme.content-override": 0 } : {};
+	const extraPrefsFirefox = {
+		...(dark ? { "layout.css.prefers-color-scheme.content-override": 0 } : {}),
+		// A coarse pointer, with no hover.
+		...(touch ? { "ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1 } : {}),
+	};
 	// A call into the page that has not come back in a minute never will.
 	return puppeteer.launch({ browser: name, executablePath: path, headless: true, args, extraPrefsFirefox, protocolTimeout: 60000 });
 }

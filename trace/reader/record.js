@@ -75,8 +75,9 @@ function skipValues(memory, at, { layout }, on) {
 // and the variables that it changed, each state the program's word too.
 // Then: how many steps and changes ran past the record's limits; the lines
 // that ran; the line where the program waits, and the line of main where
-// it is then; and each variable's value now, and the sites where it is in
-// scope. Tells the program to begin the next answer's record.
+// it is then; and each variable's value now, whether it is in scope there
+// or its scope lies ahead, and the sites where it is in scope. Tells the
+// program to begin the next answer's record.
 function look(memory, at, known, { sites, variables }) {
 	const { layout } = known;
 	const view = new DataView(memory.buffer);
@@ -126,6 +127,8 @@ function look(memory, at, known, { sites, variables }) {
 		return {
 			name: variable.name,
 			inScope,
+			// Out of scope before its declaration, which has not run yet.
+			ahead: lastInMain === 0 || lastInMain - 1 < variable.scope[0],
 			state: known.states.get(bytes[base + layout("Value.state")]),
 			text: textAt(base + layout("Value.text"), u16(base + layout("Value.length"))),
 		};
