@@ -32,8 +32,9 @@ lines they concern:
   watch::declared_set(I, name);
 - after each declaration of a variable of main: watch::declared_set(I, name), or
   watch::declared_unset(I, name) for one given no value;
-- at the end of a scope of main's variables: watch::note_values(), which notes
-  what they hold while they are alive;
+- at the end of a scope of main's variables: watch::scope_ends({I, ...}, {I, ...}),
+  which forgets those of the scopes within it, over already, notes what the
+  rest hold while they are alive, then forgets those of this scope;
 - around what may set a variable: watch::assigned(a = b),
   watch::extract(in, target) for in >> target, and watch::out_argument(argument)
   for a call's argument through which it may write;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <type_traits>
@@ -186,6 +187,19 @@ inline void reached(unsigned site)
 		pending_switch = 0;
 	}
 	add_step(site, Kind::reached);
+}
+
+// A scope of main's variables ends. Those numbered `ended`, of the scopes
+// within it, are over already: they are gone. What the rest last held is
+// noted while they are alive; then those numbered `ending`, whose scope
+// this is, are gone too. No marker reads them again.
+inline void scope_ends(std::initializer_list<unsigned> ended, std::initializer_list<unsigned> ending)
+{
+	for (const unsigned i : ended)
+		undeclared(i);
+	note_values();
+	for (const unsigned i : ending)
+		undeclared(i);
 }
 
 // A function of the source that the statement at `site` called has
