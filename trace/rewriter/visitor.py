@@ -58,6 +58,7 @@ class Visitor:
         self.scopes = []  # the spans of the scopes that hold the statement being watched
         self.scope_of = {}  # the span of the scope of each of main's variables, by its number
         self.closings = {}  # where a body ends, and where it begins: the spans of what ends there
+        self.breakables = []  # what a break would leave: None for a loop or a switch, or a range-for's site
         self.in_main = False
         self.callees = []  # names of the functions called, to watch next
         self.callees_seen = {"main"}
@@ -76,11 +77,12 @@ class Visitor:
         """Puts `before` and `after` around the expression `node`."""
         self.edits.wrap(*span(node), before, after)
 
-    def marker(self, node, last=None):
-        """A step at the start of `node`, whose lines run to `last`."""
+    def marker(self, node, last=None, call=lambda s: f"reached({s.number})"):
+        """A step at the start of `node`, whose lines run to `last`: the
+        marker that `call` gives for its site."""
         begin, end = span(node)
         s = self.site(begin, begin, end - 1 if last is None else last)
-        self.insert(begin, lambda: f"watch::reached({s.number}); ", Rank.MARKER)
+        self.insert(begin, lambda: f"watch::{call(s)}; ", Rank.MARKER)
         self.here = s
         return s
 
@@ -381,10 +383,17 @@ class Visitor:
             self.expression(child)
 
     def BreakStmt(self, node):
+        # One that leaves a range-for says so: the loop's end is then no test.
+        loop = self.breakables[-1] if self.breakables else None
+        if loop is None:
+            self.marker(node)
+        else:
+            self.marker(node, call=lambda s: f"leaves_range({s.number}, {loop.number})")
+
+    def ContinueStmt(self, node):
         self.marker(node)
 
-    ContinueStmt = BreakStmt
-    GotoStmt = BreakStmt
+    GotoStmt = ContinueStmt
 
     def LabelStmt(self, node):
         self.statement(node["inner"][0])
@@ -419,7 +428,9 @@ class Visitor:
         self.scopes.append(span(node))
         s = self.marker(node, self.head_end(node, init, variable, condition))
         declares = self.head(node, s, init, variable, condition, "switch_on")
+        self.breakables.append(None)
         self.statement(body, braced=False, closes=span(node) if declares else None)
+        self.breakables.pop()
         self.scopes.pop()
 
     def CaseStmt(self, node):
@@ -458,13 +469,17 @@ class Visitor:
             )
         else:
             self.condition(condition, s)
+        self.breakables.append(None)
         self.statement(body, braced=False, begins=begins, closes=span(node) if variable is not None else None)
+        self.breakables.pop()
         self.scopes.pop()
 
     def DoStmt(self, node):
         body, condition = node["inner"]
         self.marker(node, span(node)[0])
+        self.breakables.append(None)
         self.statement(body, braced=False)
+        self.breakables.pop()
         begin, end = span(condition)
         self.condition(condition, self.site(begin, begin, end - 1))
 
@@ -499,7 +514,9 @@ class Visitor:
                 at = self.site(begin, begin, end - 1)
             self.wrap(increment, lambda: f"(watch::reached({at.number}), ", ")")
             self.expression(increment)
+        self.breakables.append(None)
         self.statement(body, braced=False, begins=begins, closes=span(body) if declares else None)
+        self.breakables.pop()
         self.scopes.pop()
 
     def CXXForRangeStmt(self, node):
@@ -513,15 +530,21 @@ class Visitor:
         # The range, as written: its declaration is the first hidden one.
         for child in inner[1].get("inner", [{}])[0].get("inner", []):
             self.expression(child)
-        # Each pass is a step at the loop's line, once the variable of the
-        # pass is declared; the last pass's is gone, though its place may
-        # already hold the new one's value.
+        # Each pass is a step at the loop's line, its test come true, once
+        # the variable of the pass is declared; the last pass's is gone,
+        # though its place may already hold the new one's value. The test
+        # that ends the loop is a step there too, past the loop, where its
+        # variable is gone; a break that leaves the loop skips it.
         declared = span(declaration_statement)[1]
         s = self.site(declared, span(node)[0], head)
         given, numbers = self.declarations(declaration_statement, declared, "watch::{call}({index}, {name}); ")
         undeclare = "".join(f"watch::undeclared({n}); " for n in numbers)
-        self.statement(body, braced=False, begins=lambda: f"{undeclare}watch::reached({s.number}); {given}",
+        self.breakables.append(s)
+        self.statement(body, braced=False, begins=lambda: f"{undeclare}watch::range_goes_on({s.number}); {given}",
                        closes=span(body))
+        self.breakables.pop()
+        self.closing(self.source.statement_end(node), span(node)[0],
+                     lambda: f" watch::range_ended({s.number}, {self.gone(numbers)});", 0)
         self.scopes.pop()
 
     # Expressions: a method for each kind.

@@ -36,6 +36,8 @@ inline Live live[WATCH_VARIABLES];
 inline const void *out_arguments[8];
 inline u32 out_argument_count = 0;
 inline u32 pending_switch = 0; // 1 + the step of a switch that has not yet jumped
+// 1 + the site of the passes of a range-for that a break leaves.
+inline u32 leaving_range = 0;
 
 // The variable that holds `address`, if one of main's in scope does.
 inline int holder_of(const void *address)
@@ -187,6 +189,37 @@ inline void reached(unsigned site)
 		pending_switch = 0;
 	}
 	add_step(site, Kind::reached);
+}
+
+// The range-for whose passes' site is `site` tests whether it has an
+// element left: it does, and the pass begins, a step that says so.
+inline void range_goes_on(unsigned site)
+{
+	arrive_at(site);
+	add_step(site, Kind::came_true);
+}
+
+// The break at `site` leaves the range-for whose passes' site is `loop`: a
+// step, and the loop's end that follows (range_ended()) is no test.
+inline void leaves_range(unsigned site, unsigned loop)
+{
+	reached(site);
+	leaving_range = loop + 1;
+}
+
+// The range-for whose passes' site is `site` is over, and the variables
+// numbered `gone`, its own, with it: its test came out false, a step of its
+// own, unless a break left it.
+inline void range_ended(unsigned site, std::initializer_list<unsigned> gone)
+{
+	for (const unsigned i : gone)
+		undeclared(i);
+	if (leaving_range == site + 1) {
+		leaving_range = 0;
+		return;
+	}
+	arrive_at(site);
+	add_step(site, Kind::came_false);
 }
 
 // A scope of main's variables ends. Those numbered `ended`, of the scopes
