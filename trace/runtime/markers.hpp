@@ -86,10 +86,23 @@ inline void note_written(const void *address, std::size_t size)
 
 inline u32 answers_begun = 0; // a condition's step is in the answer it began in
 
-// Starts the next answer's record once the reader has taken the last: it
-// begins where the last one waited.
-inline void start_answer_if_taken()
+// A switch that jumped to no label took no case: the first marker after
+// it, a read, or the program's end knows, and says so on its step, while
+// that step is still in the record.
+inline void settle_switch()
 {
+	const u32 from = pending_switch;
+	pending_switch = 0;
+	if (from && from <= watch_record.steps)
+		watch_record.step[from - 1].kind = Kind::no_case;
+}
+
+// Starts the next answer's record once the reader has taken the last: it
+// begins where the last one waited. Every marker calls it: one copy, out
+// of line, keeps a program with many markers small.
+[[gnu::noinline]] inline void start_answer_if_taken()
+{
+	settle_switch();
 	Record &r = watch_record;
 	if (!r.taken)
 		return;
@@ -178,16 +191,10 @@ inline u32 add_step(unsigned site, Kind kind)
 }
 
 // The program reached the statement at `site`, or a for's increment: a
-// step. A switch before it that jumped to no label took no case.
+// step.
 inline void reached(unsigned site)
 {
 	arrive_at(site);
-	Record &r = watch_record;
-	if (pending_switch) {
-		if (pending_switch <= r.steps)
-			r.step[pending_switch - 1].kind = Kind::no_case;
-		pending_switch = 0;
-	}
 	add_step(site, Kind::reached);
 }
 

@@ -109,6 +109,7 @@ struct Streams {
 		std::cout.rdbuf(out.to);
 		std::cerr.rdbuf(err.to);
 		std::clog.rdbuf(log.to);
+		settle_switch();
 #ifndef WATCH_NATIVE
 		std::cin.rdbuf(in.from);
 #else
