@@ -3,7 +3,7 @@
 // main's variables: each marker adds a step to the record, or notes what
 // a condition came out as, or where a variable is and whether it is set.
 // Values are read again from each variable's address at each step, and
-// before each line that the program reads: so writes through pointers,
+// before each read of standard input: so writes through pointers,
 // references and library calls reach the record too. A variable is read
 // only while it is declared, alive and set.
 #pragma once
@@ -98,7 +98,9 @@ inline void settle_switch()
 }
 
 // Starts the next answer's record once the reader has taken the last: it
-// begins where the last one waited. Every marker calls it: one copy, out
+// begins where the last one waited. A read that follows the one taken with
+// no marker between (a line already begun goes on) begins it too: its
+// answer then holds that step alone. Every marker calls it: one copy, out
 // of line, keeps a program with many markers small.
 [[gnu::noinline]] inline void start_answer_if_taken()
 {
