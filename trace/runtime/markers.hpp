@@ -271,12 +271,15 @@ inline void reached_label(unsigned site)
 	reached(site);
 }
 
-// The conditions being evaluated, innermost last: a condition may call a
-// function that has conditions of its own.
+// The conditions being evaluated, by their depth: a condition may call a
+// function that has conditions of its own. The innermost evaluation_limit
+// are kept, each at its depth modulo the limit; one that a deeper
+// condition has taken the place of (a recursion in a condition) is no
+// longer known, and its outcome takes a step of its own.
 struct Evaluation {
-	u32 answers_begun, step;
+	u32 depth, answers_begun, step;
 };
-inline Evaluation evaluations[64];
+inline Evaluation evaluations[evaluation_limit];
 inline u32 evaluation_depth = 0;
 
 // The condition at `site` is about to be evaluated: on its statement's
@@ -289,26 +292,33 @@ inline void before_condition(unsigned site)
 	const bool joins = r.steps && !r.steps_lost && r.step[r.steps - 1].site == site &&
 			   r.step[r.steps - 1].kind == Kind::reached;
 	const u32 at = joins ? r.steps - 1 : add_step(site, Kind::reached);
-	if (evaluation_depth < std::size(evaluations))
-		evaluations[evaluation_depth] = Evaluation{answers_begun, at};
 	evaluation_depth++;
+	evaluations[evaluation_depth % evaluation_limit] = Evaluation{evaluation_depth, answers_begun, at};
 }
 
 // The condition at `site` came out as `kind`: its step says so. Answers
-// the step's number, or step_limit.
+// the step's number, or step_limit. A condition whose evaluation began in
+// an answer before (a read in it) says so on this answer's last step at
+// its site, where its evaluation went on. One whose evaluation is no
+// longer known has a step of its own.
 inline u32 record_outcome(unsigned site, Kind kind)
 {
 	note_values();
 	Record &r = watch_record;
 	u32 at = step_limit;
-	if (evaluation_depth > 0 && --evaluation_depth < std::size(evaluations) &&
-	    evaluations[evaluation_depth].answers_begun == answers_begun)
-		at = evaluations[evaluation_depth].step;
-	else // a read in the condition began another answer, at the read's step
-		for (u32 s = r.steps; s-- > 0 && at == step_limit;)
-			if (r.step[s].site == site)
-				at = s;
-	if (at == step_limit && !r.steps_lost)
+	bool known = false;
+	if (evaluation_depth > 0) {
+		const Evaluation &e = evaluations[evaluation_depth % evaluation_limit];
+		known = e.depth == evaluation_depth;
+		evaluation_depth--;
+		if (known && e.answers_begun == answers_begun)
+			at = e.step;
+		else if (known)
+			for (u32 s = r.steps; s-- > 0 && at == step_limit;)
+				if (r.step[s].site == site)
+					at = s;
+	}
+	if (at == step_limit && (!known || !r.steps_lost))
 		at = add_step(site, kind);
 	if (at < r.steps)
 		r.step[at].kind = kind;

@@ -73,11 +73,18 @@ struct Change {
 	u32 text, length; // in the record's `text`
 };
 
-// The tracer's tests set a lower limit, to reach it in a few lines.
+// The tracer's tests set lower limits, to reach them in a few lines.
 #ifdef WATCH_STEP_LIMIT
 constexpr u32 step_limit = WATCH_STEP_LIMIT;
 #else
 constexpr u32 step_limit = 10000;
+#endif
+// Conditions nested in the evaluation of others (markers.hpp), each of
+// whose outcome goes on the step where its evaluation began.
+#ifdef WATCH_EVALUATION_LIMIT
+constexpr u32 evaluation_limit = WATCH_EVALUATION_LIMIT;
+#else
+constexpr u32 evaluation_limit = 1024;
 #endif
 constexpr u32 change_limit = 20000;
 constexpr u32 text_space = 1u << 18;
