@@ -111,6 +111,7 @@ inline void settle_switch()
 	r.taken = 0;
 	answers_begun++;
 	r.steps = r.steps_lost = r.changes = r.changes_lost = r.text_used = 0;
+	r.lost_out = r.lost_err = 0;
 	std::memset(r.ran, 0, sizeof r.ran);
 	if (r.last_site) {
 		r.step[r.steps++] = Step{static_cast<u16>(r.last_site - 1), Kind::resumed, 0, 0, 0, r.out, r.err};
@@ -185,6 +186,10 @@ inline u32 add_step(unsigned site, Kind kind)
 	if (watch_sites[site].in_main)
 		r.last_main_site = site + 1;
 	if (r.steps == step_limit) {
+		if (!r.steps_lost) {
+			r.lost_out = r.out;
+			r.lost_err = r.err;
+		}
 		r.steps_lost++;
 		return step_limit;
 	}

@@ -39,8 +39,9 @@ inline void dump_answer(std::ostream &file, u32 answer)
 			file << ' ' << word(step.kind);
 		if (step.kind == Kind::case_taken)
 			file << ' ' << r.sites[step.case_site].first_line;
-		const u32 out = s + 1 < r.steps ? r.step[s + 1].out : r.out;
-		const u32 err = s + 1 < r.steps ? r.step[s + 1].err : r.err;
+		// The last step kept wrote up to the first step lost.
+		const u32 out = s + 1 < r.steps ? r.step[s + 1].out : r.steps_lost ? r.lost_out : r.out;
+		const u32 err = s + 1 < r.steps ? r.step[s + 1].err : r.steps_lost ? r.lost_err : r.err;
 		if (out != step.out)
 			file << " out+" << out - step.out;
 		if (err != step.err)
@@ -58,8 +59,14 @@ inline void dump_answer(std::ostream &file, u32 answer)
 		}
 		file << '\n';
 	}
-	if (r.steps_lost)
-		file << "  and " << r.steps_lost << " steps more\n";
+	if (r.steps_lost) {
+		file << "  and " << r.steps_lost << " steps more";
+		if (r.out != r.lost_out)
+			file << " out+" << r.out - r.lost_out;
+		if (r.err != r.lost_err)
+			file << " err+" << r.err - r.lost_err;
+		file << '\n';
+	}
 	// The values where the program waits, or ends.
 	file << "  values:";
 	const u32 at = r.last_main_site;

@@ -120,6 +120,8 @@ struct Record {
 	u32 skip_values = 0;  // set by the reader
 	u32 steps = 0;	      // kept in `step`
 	u32 steps_lost = 0;   // past step_limit, not kept
+	u32 lost_out = 0;     // bytes of standard output written before the first step lost
+	u32 lost_err = 0;     // and of standard error
 	u32 changes = 0;      // kept in `change`
 	u32 changes_lost = 0; // past change_limit or text_space
 	u32 text_used = 0;
@@ -191,6 +193,8 @@ struct watch_field {
 						   WATCH_AT(Record, skip_values),
 						   WATCH_AT(Record, steps),
 						   WATCH_AT(Record, steps_lost),
+						   WATCH_AT(Record, lost_out),
+						   WATCH_AT(Record, lost_err),
 						   WATCH_AT(Record, changes),
 						   WATCH_AT(Record, changes_lost),
 						   WATCH_AT(Record, last_site),
