@@ -35,6 +35,20 @@ function outcomeOf(step) {
 	return noOutcome.has(step.kind) ? "" : step.kind;
 }
 
+// How many of an answer's steps `trace` holds: all, or, past the record's
+// limit, the first ones alone, of how many in all.
+function countOf(trace) {
+	const kept = trace.steps.length;
+	return trace.more ? `the first ${kept} of ${kept + trace.more}` : `${kept}`;
+}
+
+// What the steps past the record's limit leave out, in a sentence, or "".
+function cutOf(trace) {
+	return trace.more
+		? ` Only its first ${trace.steps.length} steps are kept: the ${trace.more} after them, and what they wrote, are on no step.`
+		: "";
+}
+
 // A program's source and its values, as its part of the page holds them
 // ([data-program]): each line of the source, and each variable's place.
 export class SourceView {
@@ -138,7 +152,7 @@ export class SourceView {
 		if (!this.note) return;
 		if (step !== null) {
 			const outcome = outcomeOf(step);
-			this.note.textContent = `${about}, step ${step.number} of ${trace.steps.length}: line ${step.lines[0]}${outcome && `: ${outcome}`}.`;
+			this.note.textContent = `${about}, step ${step.number} of ${countOf(trace)}: line ${step.lines[0]}${outcome && `: ${outcome}`}.`;
 			return;
 		}
 		this.note.textContent = `${about}: ${counted(trace.ran.size, "line")} ran; ${
@@ -147,7 +161,7 @@ export class SourceView {
 				: trace.waits === null
 				? "the program ended"
 				: `it waits at line ${trace.waits}${calls === null ? "" : `, in a function that line ${calls} of main called`}`
-		}.`;
+		}.${cutOf(trace)}`;
 	}
 }
 
@@ -193,7 +207,7 @@ export function said(view, trace, about, step, before, wrote = "") {
 	};
 	if (step) {
 		const outcome = outcomeOf(step);
-		return `Step ${step.number} of ${trace.steps.length}: ${heard(view, step.lines[0])}${outcome && `, ${outcome}`}.${told}${changed(step.values, [...step.changed])}`;
+		return `Step ${step.number} of ${countOf(trace)}: ${heard(view, step.lines[0])}${outcome && `, ${outcome}`}.${told}${changed(step.values, [...step.changed])}`;
 	}
 	// Before the first answer, each value is compared with none.
 	const was = (i) => before?.[i] ?? { state: gone, text: "" };
@@ -203,7 +217,7 @@ export function said(view, trace, about, step, before, wrote = "") {
 		: trace.waits === null
 		? "It ended."
 		: `It waits at ${heard(view, trace.waits)}.`;
-	return `${about}:${told} ${where}${changed(trace.values, differ)}`;
+	return `${about}:${told} ${where}${changed(trace.values, differ)}${cutOf(trace)}`;
 }
 
 // The steps of an answer (`trace`, record.js's look()), each with the

@@ -73,7 +73,8 @@ function skipValues(memory, at, { layout }, on) {
 // line it jumped to (a "case"), the output that it wrote ([begin, end) of
 // standard output and of standard error, counted from the run's start)
 // and the variables that it changed, each state the program's word too.
-// Then: how many steps and changes ran past the record's limits; the lines
+// Then: how many steps and changes ran past the record's limits, and what
+// the steps not kept wrote ([begin, end) of each stream, or null); the lines
 // that ran; the line where the program waits, and the line of main where
 // it is then; and each variable's value now, whether it is in scope there
 // or its scope lies ahead, and the sites where it is in scope. Tells the
@@ -89,6 +90,10 @@ function look(memory, at, known, { sites, variables }) {
 	const textAt = (address, length) => decoder.decode(bytes.subarray(address, address + length));
 	const stepCount = u32(field("steps")), changeCount = u32(field("changes"));
 	const totals = { out: u32(field("out")), err: u32(field("err")) };
+	// Past the steps kept, what the program wrote is on none of them: the
+	// last one kept wrote up to the first one lost.
+	const more = u32(field("steps_lost"));
+	const cut = more ? { out: u32(field("lost_out")), err: u32(field("lost_err")) } : totals;
 	const steps = [];
 	for (let s = 0, base = field("step"); s < stepCount; s++, base += layout("Step")) {
 		const site = u16(base + layout("Step.site"));
@@ -99,8 +104,8 @@ function look(memory, at, known, { sites, variables }) {
 			lines: sites[site].lines,
 			kind,
 			taken: number === layout("Kind.case") ? sites[u16(base + layout("Step.case_site"))].lines[0] : null,
-			out: [u32(base + layout("Step.out")), totals.out],
-			err: [u32(base + layout("Step.err")), totals.err],
+			out: [u32(base + layout("Step.out")), cut.out],
+			err: [u32(base + layout("Step.err")), cut.err],
 			changes: [],
 		});
 		if (s > 0) {
@@ -136,7 +141,8 @@ function look(memory, at, known, { sites, variables }) {
 	startNext(memory, at, known);
 	return {
 		steps,
-		more: u32(field("steps_lost")),
+		more,
+		lost: more ? { out: [cut.out, totals.out], err: [cut.err, totals.err] } : null,
 		changesLost: u32(field("changes_lost")),
 		ran,
 		waits: last ? sites[last - 1].lines[0] : null,

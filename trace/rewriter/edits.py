@@ -8,8 +8,8 @@ class Rank(enum.IntEnum):
     """The order of what goes in at one offset."""
 
     CLOSE_PARENTHESIS = 0  # inner before outer
-    REGISTRATION = 1  # after a declaration; watch::note_values() after these
-    CLOSE_BRACE = 2
+    REGISTRATION = 1  # after a declaration
+    CLOSE_BRACE = 2  # the ends of what began before, inner first (Visitor.closing())
     OPEN_BRACE = 3
     BODY_BEGINS = 4  # what a body does first
     MARKER = 5

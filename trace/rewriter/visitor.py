@@ -62,8 +62,10 @@ class Visitor:
     def __init__(self, source, edits, places, definitions):
         self.source, self.edits, self.places = source, edits, places
         self.definitions = definitions  # the functions of the source
-        self.scopes = []  # the ends of the scopes that hold the statement being watched
-        self.closed = set()  # where a scope's end notes what its variables hold
+        self.scopes = []  # the spans of the scopes that hold the statement being watched
+        self.scope_of = {}  # the span of the scope of each of main's variables, by its number
+        self.closings = {}  # where a body ends, and where it begins: the spans of what ends there
+        self.breakables = []  # what a break would leave: None for a loop or a switch, or a range-for's site
         self.in_main = False
         self.here = None  # the site of the statement being watched
 
@@ -80,21 +82,48 @@ class Visitor:
         """Puts `before` and `after` around the expression `node`."""
         self.edits.wrap(*span(node), before, after)
 
-    def marker(self, node, last=None):
-        """A step at the start of `node`, whose lines run to `last`."""
+    def marker(self, node, last=None, call=lambda s: f"reached({s.number})"):
+        """A step at the start of `node`, whose lines run to `last`: the
+        marker that `call` gives for its site."""
         begin, end = span(node)
         s = self.site(begin, begin, end - 1 if last is None else last)
-        self.insert(begin, lambda: f"watch::reached({s.number}); ", Rank.MARKER)
+        self.insert(begin, lambda: f"watch::{call(s)}; ", Rank.MARKER)
         self.here = s
         return s
 
-    def closes(self, at):
-        """What the variables of a scope last held is noted where it ends,
-        while they are alive."""
-        if self.in_main and at not in self.closed:
-            self.closed.add(at)
-            brace = self.source.text[at : at + 1] == b"}"
-            self.insert(at, "watch::note_values(); " if brace else " watch::note_values();", Rank.REGISTRATION, (1, 0))
+    def closing(self, at, begin, text, step):
+        """Puts `text` at `at`, where what began at `begin` ends: what ends
+        within it there goes first. For each, in `step` order: the end of
+        a range-for (0), of a scope (1), and the brace of a body (2)."""
+        self.insert(at, text, Rank.CLOSE_BRACE, (-begin, step))
+
+    def closes(self, at, inside, ending):
+        """At `at`, the end of the body that begins at `inside`, where the
+        scope whose span is `ending` is over: the variables of main whose
+        scopes lie within it are gone. Those of the scopes within, over
+        already, go first, though a jump may have left them without
+        passing their ends; then what the rest last held is noted while
+        they are alive, and they go."""
+        if not self.in_main:
+            return
+        if (at, inside) in self.closings:
+            self.closings[at, inside].append(ending)
+            return
+        spans = self.closings[at, inside] = [ending]
+
+        def text():
+            within = [i for i, (first, last) in self.scope_of.items()
+                      if any(begin <= first and last <= end for begin, end in spans)]
+            ended = [i for i in within if self.scope_of[i] not in spans]
+            ending = [i for i in within if self.scope_of[i] in spans]
+            call = f"watch::scope_ends({self.gone(ended)}, {self.gone(ending)});"
+            return f"{call} " if self.source.text[at : at + 1] == b"}" else f" {call}"
+
+        self.closing(at, inside, text, 1)
+
+    def gone(self, numbers):
+        """A braced list of variables' numbers."""
+        return "{" + ", ".join(str(n) for n in numbers) + "}"
 
     def variable(self, node):
         """The number of the variable of main that `node` names, or None."""
@@ -124,8 +153,9 @@ class Visitor:
                 declaration["name"],
                 self.source.line(located(declaration["loc"], "offset")),
                 scope_begin,
-                self.scopes[-1] if self.scopes else scope_begin,
+                self.scopes[-1][1] if self.scopes else scope_begin,
             )
+            self.scope_of[index] = self.scopes[-1] if self.scopes else (scope_begin, scope_begin)
             call = "declared_set" if declaration.get("init") or self.is_class(declaration) else "declared_unset"
             given += form.format(call=call, index=index, name=declaration["name"])
             numbers.append(index)
@@ -348,19 +378,24 @@ class Visitor:
 
     # Statements: a method for each kind.
 
-    def statement(self, node, braced=True, begins="", closes=False):
+    def statement(self, node, braced=True, begins="", closes=None):
         """A statement, by the method of its kind; one that is no block, and stands where a block could,
         is put in braces with its marker. `begins` goes first in a body;
-        with `closes`, what the body's variables hold is noted at its end."""
+        `closes`, the span of a statement that is over once the body is,
+        has its variables' ends at the body's end (closes())."""
         kind = node.get("kind")
         if not kind:  # an absent part
             return
         begin, _ = span(node)
+        end = span(node)[1] - 1 if kind == "CompoundStmt" else self.source.statement_end(node)
+        declares = not braced and kind == "DeclStmt"
         if not braced and kind != "CompoundStmt":
             self.insert(begin, "{ ", Rank.OPEN_BRACE)
-            self.insert(self.source.statement_end(node), " }", Rank.CLOSE_BRACE)
-        if closes or not braced and kind == "DeclStmt":
-            self.closes(span(node)[1] - 1 if kind == "CompoundStmt" else self.source.statement_end(node))
+            self.closing(end, begin, " }", 2)
+        if closes:
+            self.closes(end, begin, closes)
+        if declares:
+            self.closes(end, begin, (begin, end))
         if begins:
             if kind == "CompoundStmt":
                 self.insert(begin + 1, " ", Rank.BODY_BEGINS)
@@ -371,17 +406,21 @@ class Visitor:
             method = getattr(self, kind, None) if is_statement(kind) else None
         if method is None:
             self.refuse(node)
+        if declares:  # its variables' scope is the braces it is given
+            self.scopes.append((begin, end))
         method(node)
+        if declares:
+            self.scopes.pop()
 
     def CompoundStmt(self, node):
         end = span(node)[1]
-        self.scopes.append(end)
+        self.scopes.append(span(node))
         before = len(self.places.variables)
         for child in node.get("inner", []):
             self.statement(child)
         self.scopes.pop()
         if any(v.end == end for v in self.places.variables[before:]):
-            self.closes(end - 1)
+            self.closes(end - 1, span(node)[0], span(node))
 
     def NullStmt(self, node):
         pass
@@ -401,10 +440,17 @@ class Visitor:
             self.expression(child)
 
     def BreakStmt(self, node):
+        # One that leaves a range-for says so: the loop's end is then no test.
+        loop = self.breakables[-1] if self.breakables else None
+        if loop is None:
+            self.marker(node)
+        else:
+            self.marker(node, call=lambda s: f"leaves_range({s.number}, {loop.number})")
+
+    def ContinueStmt(self, node):
         self.marker(node)
 
-    ContinueStmt = BreakStmt
-    GotoStmt = BreakStmt
+    GotoStmt = ContinueStmt
 
     def LabelStmt(self, node):
         self.statement(node["inner"][0])
@@ -427,12 +473,13 @@ class Visitor:
         variable = inner.pop(0) if node.get("hasVar") else None
         condition, then = inner[0], inner[1]
         otherwise = inner[2] if node.get("hasElse") else None
-        self.scopes.append(span(node)[1])
+        self.scopes.append(span(node))
         s = self.marker(node, self.head_end(node, init, variable, condition))
         declares = self.head(node, s, init, variable, condition, "outcome")
-        self.statement(then, braced=False, closes=declares)
+        ending = span(node) if declares else None
+        self.statement(then, braced=False, closes=ending)
         if otherwise is not None:
-            self.statement(otherwise, braced=False, closes=declares)
+            self.statement(otherwise, braced=False, closes=ending)
         self.scopes.pop()
 
     def SwitchStmt(self, node):
@@ -440,10 +487,12 @@ class Visitor:
         init = inner.pop(0) if node.get("hasInit") else None
         variable = inner.pop(0) if node.get("hasVar") else None
         condition, body = inner
-        self.scopes.append(span(node)[1])
+        self.scopes.append(span(node))
         s = self.marker(node, self.head_end(node, init, variable, condition))
         declares = self.head(node, s, init, variable, condition, "switch_on")
-        self.statement(body, braced=False, closes=declares)
+        self.breakables.append(None)
+        self.statement(body, braced=False, closes=span(node) if declares else None)
+        self.breakables.pop()
         self.scopes.pop()
 
     def CaseStmt(self, node):
@@ -465,7 +514,7 @@ class Visitor:
         inner = list(node["inner"])
         variable = inner.pop(0) if node.get("hasVar") else None
         condition, body = inner
-        self.scopes.append(span(node)[1])
+        self.scopes.append(span(node))
         s = self.marker(node, self.head_end(node, variable, condition))
         begins = ""
         if variable is not None:
@@ -482,13 +531,17 @@ class Visitor:
             )
         else:
             self.condition(condition, s)
-        self.statement(body, braced=False, begins=begins, closes=variable is not None)
+        self.breakables.append(None)
+        self.statement(body, braced=False, begins=begins, closes=span(node) if variable is not None else None)
+        self.breakables.pop()
         self.scopes.pop()
 
     def DoStmt(self, node):
         body, condition = node["inner"]
         self.marker(node, span(node)[0])
+        self.breakables.append(None)
         self.statement(body, braced=False)
+        self.breakables.pop()
         begin, end = span(condition)
         self.condition(condition, self.site(begin, begin, end - 1))
 
@@ -498,7 +551,7 @@ class Visitor:
         init, variable, condition, increment, body = node["inner"]
         if variable:
             self.refuse(variable, "a condition variable in a for")
-        self.scopes.append(span(node)[1])
+        self.scopes.append(span(node))
         s = self.marker(node, self.head_end(node, init, condition, increment))
         given, begins = "", ""
         declares = init.get("kind") == "DeclStmt"
@@ -523,7 +576,9 @@ class Visitor:
                 at = self.site(begin, begin, end - 1)
             self.wrap(increment, lambda: f"(watch::reached({at.number}), ", ")")
             self.expression(increment)
-        self.statement(body, braced=False, begins=begins, closes=declares)
+        self.breakables.append(None)
+        self.statement(body, braced=False, begins=begins, closes=span(body) if declares else None)
+        self.breakables.pop()
         self.scopes.pop()
 
     def CXXForRangeStmt(self, node):
@@ -531,20 +586,27 @@ class Visitor:
         if inner[0]:
             self.refuse(node, "a range-for with an initialiser")
         declaration_statement, body = inner[-2], inner[-1]
-        self.scopes.append(span(node)[1])
+        self.scopes.append(span(node))
         head = self.head_end(node, inner[1])
         self.marker(node, head)
         # The range, as written: its declaration is the first hidden one.
         for child in inner[1].get("inner", [{}])[0].get("inner", []):
             self.expression(child)
-        # Each pass is a step at the loop's line, once the variable of the
-        # pass is declared; the last pass's is gone, though its place may
-        # already hold the new one's value.
+        # Each pass is a step at the loop's line, its test come true, once
+        # the variable of the pass is declared; the last pass's is gone,
+        # though its place may already hold the new one's value. The test
+        # that ends the loop is a step there too, past the loop, where its
+        # variable is gone; a break that leaves the loop skips it.
         declared = span(declaration_statement)[1]
         s = self.site(declared, span(node)[0], head)
         given, numbers = self.declarations(declaration_statement, declared, "watch::{call}({index}, {name}); ")
         undeclare = "".join(f"watch::undeclared({n}); " for n in numbers)
-        self.statement(body, braced=False, begins=lambda: f"{undeclare}watch::reached({s.number}); {given}", closes=True)
+        self.breakables.append(s)
+        self.statement(body, braced=False, begins=lambda: f"{undeclare}watch::range_goes_on({s.number}); {given}",
+                       closes=span(body))
+        self.breakables.pop()
+        self.closing(self.source.statement_end(node), span(node)[0],
+                     lambda: f" watch::range_ended({s.number}, {self.gone(numbers)});", 0)
         self.scopes.pop()
 
     # Expressions: a method for each kind.

@@ -14,7 +14,8 @@ is a site (a marker's place), I a variable of main. The copy gets, on the
 lines they concern:
 
 - before each statement: watch::reached(S); and braces around a body that
-  had none, to hold it;
+  had none, to hold it; before a break that leaves a range-for,
+  watch::leaves_range(S, S of the loop's passes);
 - at each case and default label: watch::reached_label(S); and [[fallthrough]];
   between labels that stood together;
 - around each condition: watch::outcome(S, (watch::before_condition(S), condition)),
@@ -28,12 +29,14 @@ lines they concern:
   watch::outcome_as<T>(S, (watch::undeclared(I), watch::before_condition(S), value)), and
   watch::declared_set(I, name); first in the body;
 - around a for's increment: (watch::reached(S), increment);
-- first in each pass of a range-for: watch::undeclared(I); watch::reached(S);
-  watch::declared_set(I, name);
+- first in each pass of a range-for: watch::undeclared(I); watch::range_goes_on(S);
+  watch::declared_set(I, name); and after the loop, watch::range_ended(S, {I, ...}),
+  the test that ended it, which a break skips;
 - after each declaration of a variable of main: watch::declared_set(I, name), or
   watch::declared_unset(I, name) for one given no value;
-- at the end of a scope of main's variables: watch::note_values(), which notes
-  what they hold while they are alive;
+- at the end of a scope of main's variables: watch::scope_ends({I, ...}, {I, ...}),
+  which forgets those of the scopes within it, over already, notes what the
+  rest hold while they are alive, then forgets those of this scope;
 - around what may set a variable: watch::assigned(a = b),
   watch::extract(in, target) for in >> target, and watch::out_argument(argument)
   for a call's argument through which it may write;

@@ -3,7 +3,7 @@
 // main's variables: each marker adds a step to the record, or notes what
 // a condition came out as, or where a variable is and whether it is set.
 // Values are read again from each variable's address at each step, and
-// before each line that the program reads: so writes through pointers,
+// before each read of standard input: so writes through pointers,
 // references and library calls reach the record too. A variable is read
 // only while it is declared, alive and set.
 #pragma once
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <type_traits>
@@ -36,6 +37,8 @@ inline Live live[WATCH_VARIABLES];
 inline const void *out_arguments[8];
 inline u32 out_argument_count = 0;
 inline u32 pending_switch = 0; // 1 + the step of a switch that has not yet jumped
+// 1 + the site of the passes of a range-for that a break leaves.
+inline u32 leaving_range = 0;
 
 // The variable that holds `address`, if one of main's in scope does.
 inline int holder_of(const void *address)
@@ -92,16 +95,32 @@ inline void end_main() noexcept { main_ended = true; }
 
 inline u32 answers_begun = 0; // a condition's step is in the answer it began in
 
-// Starts the next answer's record once the reader has taken the last: it
-// begins where the last one waited.
-inline void start_answer_if_taken()
+// A switch that jumped to no label took no case: the first marker after
+// it, a read, or the program's end knows, and says so on its step, while
+// that step is still in the record.
+inline void settle_switch()
 {
+	const u32 from = pending_switch;
+	pending_switch = 0;
+	if (from && from <= watch_record.steps)
+		watch_record.step[from - 1].kind = Kind::no_case;
+}
+
+// Starts the next answer's record once the reader has taken the last: it
+// begins where the last one waited. A read that follows the one taken with
+// no marker between (a line already begun goes on) begins it too: its
+// answer then holds that step alone. Every marker calls it: one copy, out
+// of line, keeps a program with many markers small.
+[[gnu::noinline]] inline void start_answer_if_taken()
+{
+	settle_switch();
 	Record &r = watch_record;
 	if (!r.taken)
 		return;
 	r.taken = 0;
 	answers_begun++;
 	r.steps = r.steps_lost = r.changes = r.changes_lost = r.text_used = 0;
+	r.lost_out = r.lost_err = 0;
 	std::memset(r.ran, 0, sizeof r.ran);
 	if (r.last_site) {
 		r.step[r.steps++] = Step{static_cast<u16>(r.last_site - 1), Kind::resumed, 0, 0, 0, r.out, r.err};
@@ -181,6 +200,10 @@ inline u32 add_step(unsigned site, Kind kind)
 	if (watch_sites[site].in_main)
 		r.last_main_site = site + 1;
 	if (r.steps == step_limit) {
+		if (!r.steps_lost) {
+			r.lost_out = r.out;
+			r.lost_err = r.err;
+		}
 		r.steps_lost++;
 		return step_limit;
 	}
@@ -193,19 +216,57 @@ inline u32 add_step(unsigned site, Kind kind)
 // nothing, and the function is the program's own.
 
 // The program reached the statement at `site`, or a for's increment: a
-// step. A switch before it that jumped to no label took no case.
+// step.
 constexpr void reached(unsigned site)
 {
 	if (std::is_constant_evaluated())
 		return;
 	arrive_at(site);
-	Record &r = watch_record;
-	if (pending_switch) {
-		if (pending_switch <= r.steps)
-			r.step[pending_switch - 1].kind = Kind::no_case;
-		pending_switch = 0;
-	}
 	add_step(site, Kind::reached);
+}
+
+// The range-for whose passes' site is `site` tests whether it has an
+// element left: it does, and the pass begins, a step that says so.
+inline void range_goes_on(unsigned site)
+{
+	arrive_at(site);
+	add_step(site, Kind::came_true);
+}
+
+// The break at `site` leaves the range-for whose passes' site is `loop`: a
+// step, and the loop's end that follows (range_ended()) is no test.
+inline void leaves_range(unsigned site, unsigned loop)
+{
+	reached(site);
+	leaving_range = loop + 1;
+}
+
+// The range-for whose passes' site is `site` is over, and the variables
+// numbered `gone`, its own, with it: its test came out false, a step of its
+// own, unless a break left it.
+inline void range_ended(unsigned site, std::initializer_list<unsigned> gone)
+{
+	for (const unsigned i : gone)
+		undeclared(i);
+	if (leaving_range == site + 1) {
+		leaving_range = 0;
+		return;
+	}
+	arrive_at(site);
+	add_step(site, Kind::came_false);
+}
+
+// A scope of main's variables ends. Those numbered `ended`, of the scopes
+// within it, are over already: they are gone. What the rest last held is
+// noted while they are alive; then those numbered `ending`, whose scope
+// this is, are gone too. No marker reads them again.
+inline void scope_ends(std::initializer_list<unsigned> ended, std::initializer_list<unsigned> ending)
+{
+	for (const unsigned i : ended)
+		undeclared(i);
+	note_values();
+	for (const unsigned i : ending)
+		undeclared(i);
 }
 
 // A function of the source that the statement at `site` called has
@@ -244,12 +305,15 @@ constexpr void reached_label(unsigned site)
 	reached(site);
 }
 
-// The conditions being evaluated, innermost last: a condition may call a
-// function that has conditions of its own.
+// The conditions being evaluated, by their depth: a condition may call a
+// function that has conditions of its own. The innermost evaluation_limit
+// are kept, each at its depth modulo the limit; one that a deeper
+// condition has taken the place of (a recursion in a condition) is no
+// longer known, and its outcome takes a step of its own.
 struct Evaluation {
-	u32 answers_begun, step;
+	u32 depth, answers_begun, step;
 };
-inline Evaluation evaluations[64];
+inline Evaluation evaluations[evaluation_limit];
 inline u32 evaluation_depth = 0;
 
 // The condition at `site` is about to be evaluated: on its statement's
@@ -264,26 +328,33 @@ constexpr void before_condition(unsigned site)
 	const bool joins = r.steps && !r.steps_lost && r.step[r.steps - 1].site == site &&
 			   r.step[r.steps - 1].kind == Kind::reached;
 	const u32 at = joins ? r.steps - 1 : add_step(site, Kind::reached);
-	if (evaluation_depth < std::size(evaluations))
-		evaluations[evaluation_depth] = Evaluation{answers_begun, at};
 	evaluation_depth++;
+	evaluations[evaluation_depth % evaluation_limit] = Evaluation{evaluation_depth, answers_begun, at};
 }
 
 // The condition at `site` came out as `kind`: its step says so. Answers
-// the step's number, or step_limit.
+// the step's number, or step_limit. A condition whose evaluation began in
+// an answer before (a read in it) says so on this answer's last step at
+// its site, where its evaluation went on. One whose evaluation is no
+// longer known has a step of its own.
 inline u32 record_outcome(unsigned site, Kind kind)
 {
 	note_values();
 	Record &r = watch_record;
 	u32 at = step_limit;
-	if (evaluation_depth > 0 && --evaluation_depth < std::size(evaluations) &&
-	    evaluations[evaluation_depth].answers_begun == answers_begun)
-		at = evaluations[evaluation_depth].step;
-	else // a read in the condition began another answer, at the read's step
-		for (u32 s = r.steps; s-- > 0 && at == step_limit;)
-			if (r.step[s].site == site)
-				at = s;
-	if (at == step_limit && !r.steps_lost)
+	bool known = false;
+	if (evaluation_depth > 0) {
+		const Evaluation &e = evaluations[evaluation_depth % evaluation_limit];
+		known = e.depth == evaluation_depth;
+		evaluation_depth--;
+		if (known && e.answers_begun == answers_begun)
+			at = e.step;
+		else if (known)
+			for (u32 s = r.steps; s-- > 0 && at == step_limit;)
+				if (r.step[s].site == site)
+					at = s;
+	}
+	if (at == step_limit && (!known || !r.steps_lost))
 		at = add_step(site, kind);
 	if (at < r.steps)
 		r.step[at].kind = kind;

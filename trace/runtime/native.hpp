@@ -6,11 +6,12 @@
 #pragma once
 
 #ifdef WATCH_NATIVE
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <ios>
 #include <ostream>
-#include <streambuf>
 #include <unistd.h>
 
 #include "record.hpp"
@@ -38,8 +39,9 @@ inline void dump_answer(std::ostream &file, u32 answer)
 			file << ' ' << word(step.kind);
 		if (step.kind == Kind::case_taken)
 			file << ' ' << r.sites[step.case_site].first_line;
-		const u32 out = s + 1 < r.steps ? r.step[s + 1].out : r.out;
-		const u32 err = s + 1 < r.steps ? r.step[s + 1].err : r.err;
+		// The last step kept wrote up to the first step lost.
+		const u32 out = s + 1 < r.steps ? r.step[s + 1].out : r.steps_lost ? r.lost_out : r.out;
+		const u32 err = s + 1 < r.steps ? r.step[s + 1].err : r.steps_lost ? r.lost_err : r.err;
 		if (out != step.out)
 			file << " out+" << out - step.out;
 		if (err != step.err)
@@ -57,8 +59,14 @@ inline void dump_answer(std::ostream &file, u32 answer)
 		}
 		file << '\n';
 	}
-	if (r.steps_lost)
-		file << "  and " << r.steps_lost << " steps more\n";
+	if (r.steps_lost) {
+		file << "  and " << r.steps_lost << " steps more";
+		if (r.out != r.lost_out)
+			file << " out+" << r.out - r.lost_out;
+		if (r.err != r.lost_err)
+			file << " err+" << r.err - r.lost_err;
+		file << '\n';
+	}
 	// The values where the program waits, or ends.
 	file << "  values:";
 	const u32 at = r.last_main_site;
@@ -81,35 +89,44 @@ inline void dump_answer(std::ostream &file, u32 answer)
 	watch_record.taken = 1;
 }
 
-// Standard input, a line a read, as a terminal gives it. Before each read,
+// Standard input, a line a read, as a terminal gives it; before each read,
 // and at the end (dump()), the answer's record goes to the file that
 // WATCH_RECORD names.
-class LineInput : public std::streambuf {
+class LineReader {
 public:
 	void dump() { dump_answer(record, answers++); }
 
-protected:
-	int_type underflow() override
+	// Reads a line, or what of it comes before the end of input, within
+	// `size` bytes, into `into`; answers how many.
+	std::size_t read(char *into, std::size_t size)
 	{
 		dump();
 		std::size_t n = 0;
 		char c;
-		while (n < sizeof line && ::read(0, &c, 1) == 1) {
-			line[n++] = c;
+		while (n < size && byte(c)) {
+			into[n++] = c;
 			if (c == '\n')
 				break;
 		}
-		setg(line, line, line + n);
-		return n ? traits_type::to_int_type(line[0]) : traits_type::eof();
+		return n;
 	}
 
 private:
+	static bool byte(char &c)
+	{
+		for (;;) {
+			const ssize_t n = ::read(0, &c, 1);
+			if (n >= 0)
+				return n == 1;
+			if (errno != EINTR)
+				return false;
+		}
+	}
 	static const char *record_path()
 	{
 		const char *path = std::getenv("WATCH_RECORD");
 		return path ? path : "/dev/null";
 	}
-	char line[4096];
 	std::ofstream record{record_path()};
 	u32 answers = 0;
 };

@@ -73,11 +73,18 @@ struct Change {
 	u32 text, length; // in the record's `text`
 };
 
-// The tracer's tests set a lower limit, to reach it in a few lines.
+// The tracer's tests set lower limits, to reach them in a few lines.
 #ifdef WATCH_STEP_LIMIT
 constexpr u32 step_limit = WATCH_STEP_LIMIT;
 #else
 constexpr u32 step_limit = 10000;
+#endif
+// Conditions nested in the evaluation of others (markers.hpp), each of
+// whose outcome goes on the step where its evaluation began.
+#ifdef WATCH_EVALUATION_LIMIT
+constexpr u32 evaluation_limit = WATCH_EVALUATION_LIMIT;
+#else
+constexpr u32 evaluation_limit = 1024;
 #endif
 constexpr u32 change_limit = 20000;
 constexpr u32 text_space = 1u << 18;
@@ -113,6 +120,8 @@ struct Record {
 	u32 skip_values = 0;  // set by the reader
 	u32 steps = 0;	      // kept in `step`
 	u32 steps_lost = 0;   // past step_limit, not kept
+	u32 lost_out = 0;     // bytes of standard output written before the first step lost
+	u32 lost_err = 0;     // and of standard error
 	u32 changes = 0;      // kept in `change`
 	u32 changes_lost = 0; // past change_limit or text_space
 	u32 text_used = 0;
@@ -184,6 +193,8 @@ struct watch_field {
 						   WATCH_AT(Record, skip_values),
 						   WATCH_AT(Record, steps),
 						   WATCH_AT(Record, steps_lost),
+						   WATCH_AT(Record, lost_out),
+						   WATCH_AT(Record, lost_err),
 						   WATCH_AT(Record, changes),
 						   WATCH_AT(Record, changes_lost),
 						   WATCH_AT(Record, last_site),

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The standard streams of a watched program, wrapped for the record: what
 // standard output and error write is counted, for each step's share, and
-// what changed is noted before the program reads a line.
+// standard input is read here, so that what changed is noted before each
+// read.
 #pragma once
 
+#include <cerrno>
+#include <cstddef>
 #include <ios>
 #include <iostream>
 #include <streambuf>
+#include <unistd.h>
 
 #include "markers.hpp"
 #include "native.hpp"
@@ -42,52 +46,59 @@ private:
 	u32 &count;
 };
 
-// Notes what changed before the program reads the first character of a
-// line: a read that waits, which only a line's start can be, must find the
-// record complete.
+#ifdef WATCH_NATIVE
+using Reader = LineReader;
+#else
+// Standard input as the page's terminal gives it: a read gives a line, or
+// what was typed of it before the end of input.
+struct Reader {
+	static std::size_t read(char *into, std::size_t size)
+	{
+		for (;;) {
+			const ssize_t n = ::read(0, into, size);
+			if (n >= 0)
+				return static_cast<std::size_t>(n);
+			if (errno != EINTR)
+				return 0;
+		}
+	}
+};
+#endif
+
+// Standard input, read into a buffer of its own, so that each read of the
+// program's input is known: before it, which may wait, the record is made
+// complete, whether it begins a line or goes on in one already begun. The
+// last byte read is kept in front, to be put back.
 class NotingInput : public std::streambuf {
 public:
-	explicit NotingInput(std::streambuf *buffer) : from(buffer) {}
-	std::streambuf *const from;
+	explicit NotingInput(Reader &reader) : from(reader) {}
 
 protected:
 	int_type underflow() override
 	{
-		if (starts)
-			note_values();
-		starts = false;
-		return from->sgetc();
+		if (gptr() < egptr())
+			return traits_type::to_int_type(*gptr());
+		note_values();
+		const bool kept = gptr() != nullptr && gptr() > eback();
+		if (kept)
+			buffer[0] = gptr()[-1];
+		const std::size_t n = from.read(buffer + 1, sizeof buffer - 1);
+		setg(kept ? buffer : buffer + 1, buffer + 1, buffer + 1 + n);
+		return n ? traits_type::to_int_type(buffer[1]) : traits_type::eof();
 	}
-	int_type uflow() override
-	{
-		if (starts)
-			note_values();
-		const int_type c = from->sbumpc();
-		starts = traits_type::eq_int_type(c, traits_type::to_int_type('\n'));
-		return c;
-	}
-	int_type pbackfail(int_type c) override
-	{
-		return traits_type::eq_int_type(c, traits_type::eof()) ? from->sungetc()
-								       : from->sputbackc(traits_type::to_char_type(c));
-	}
-	std::streamsize showmanyc() override { return from->in_avail(); }
-	int sync() override { return from->pubsync(); }
 
 private:
-	bool starts = true; // the next character begins a line
+	Reader &from;
+	char buffer[1 + 4096];
 };
 
 // Puts the counting and reading buffers in front of the standard streams'
 // own for the whole run, and takes them away at its end.
 struct Streams {
 	std::ios_base::Init init;
-#ifdef WATCH_NATIVE
-	LineInput lines;
-	NotingInput in{&lines};
-#else
-	NotingInput in{std::cin.rdbuf()};
-#endif
+	Reader reader;
+	NotingInput in{reader};
+	std::streambuf *const cin_buffer = std::cin.rdbuf();
 	CountedOutput out{std::cout.rdbuf(), watch_record.out}, err{std::cerr.rdbuf(), watch_record.err},
 		log{std::clog.rdbuf(), watch_record.err};
 
@@ -109,11 +120,10 @@ struct Streams {
 		std::cout.rdbuf(out.to);
 		std::cerr.rdbuf(err.to);
 		std::clog.rdbuf(log.to);
-#ifndef WATCH_NATIVE
-		std::cin.rdbuf(in.from);
-#else
-		std::cin.rdbuf(nullptr);
-		lines.dump();
+		std::cin.rdbuf(cin_buffer);
+		settle_switch();
+#ifdef WATCH_NATIVE
+		reader.dump();
 #endif
 	}
 };

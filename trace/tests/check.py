@@ -10,8 +10,9 @@ With cases/NAME.cpp, the program, and beside it:
 - NAME.watched: the watched copy that the tracer must write;
 - NAME.steps: the record that the copy, built with CLANG and the FLAGs and
   run on NAME.input (or on no input), must write (watch.hpp's WATCH_NATIVE
-  form), with an answer's steps limited to STEP_LIMIT; the copy must also
-  write what the program writes, and end as it ends;
+  form), with an answer's steps limited to STEP_LIMIT and its nested
+  conditions to EVALUATION_LIMIT; the copy must also write what the
+  program writes, and end as it ends;
 - or NAME.refused: the message with which the tracer, or else the
   compiler, must refuse the program.
 
@@ -25,9 +26,12 @@ import sys
 import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
-# The steps that an answer's record keeps, lowered so that a case reaches
-# the limit in a few lines.
+# The steps that an answer's record keeps, and the conditions nested in
+# others' evaluation whose outcomes join the steps where they began (a
+# recursion in a condition), lowered so that a case reaches each limit in a
+# few lines.
 STEP_LIMIT = 40
+EVALUATION_LIMIT = 4
 REWRITER = HERE.parent / "rewriter"
 RUNTIME = HERE.parent / "runtime"
 
@@ -77,7 +81,8 @@ def main(name, clang, *flags):
         if not refused.exists() and not same("the watched copy", case.with_suffix(".watched"), copy.read_bytes(), update):
             return 1
         built = run(
-            [clang, "-std=c++20", *flags, "-DWATCH_NATIVE", f"-DWATCH_STEP_LIMIT={STEP_LIMIT}", f"-I{RUNTIME}", "-include", header,
+            [clang, "-std=c++20", *flags, "-DWATCH_NATIVE", f"-DWATCH_STEP_LIMIT={STEP_LIMIT}",
+             f"-DWATCH_EVALUATION_LIMIT={EVALUATION_LIMIT}", f"-I{RUNTIME}", "-include", header,
              copy, "-o", scratch / "watched"]
         )
         if refused.exists():
