@@ -139,7 +139,12 @@ export async function open(name, answers, other, at) {
 		if (shown && s === current && shown.answer <= s.answers.length) view.pick(shown.answer, shown.step);
 	};
 
-	sizing(term, textSize);
+	// A+ and A- keep in each source the line where the program waits, or
+	// the step's line.
+	sizing(term, (size) => {
+		textSize(size);
+		for (const part of view.views) part.follow(true);
+	});
 	typing(term, () => current);
 	printing(term);
 	$("again").addEventListener("click", () => start());
