@@ -76,10 +76,10 @@ export async function open(name, answers, other, at) {
 		return;
 	}
 	const { Input, Run, Session } = session;
-	const { term, fit, refit, textSize } = terminal();
+	const { term, refit, textSize } = terminal();
 
 	let current = null;
-	const view = new View(watching, fit, () => current);
+	const view = new View(watching, () => current);
 	jumping();
 	sources.then((parts) => {
 		view.views = parts.map((part) => new watching.SourceView(part));

@@ -22,9 +22,8 @@ function decidedBy(steps) {
 }
 
 export class View {
-	constructor(watching, fit, current) {
+	constructor(watching, current) {
 		this.watching = watching;
-		this.fit = fit;
 		this.current = current;
 		this.views = [];
 		this.state = initial;
@@ -143,12 +142,15 @@ export class View {
 		// The past is said so, with the way back to the present.
 		const picked = this.state.answer !== null && this.state.answer <= session.answers.length;
 		const past = picked || step !== null;
-		// The line that says so takes room from the terminal and the sources.
+		// The line that says so takes room below the terminal, which keeps
+		// its size, as the sources do: a step changes no size.
 		const resize = $("past").hidden === past;
 		$("past").hidden = !past;
-		// Hidden, the sentence keeps its room (style.css), and its words.
-		if (past)
-			$("where").textContent = `${picked ? `Answer ${k} of ${session.answers.length}` : "The latest answer"}${step === null ? "" : ", one of its steps"} is shown.`;
+		// While the past is shown, the help on typing gives it its room.
+		$("session").toggleAttribute("data-past", past);
+		$("where").textContent = !past
+			? ""
+			: `${picked ? `Answer ${k} of ${session.answers.length}` : "The latest answer"}${step === null ? "" : ", one of its steps"} is shown.`;
 		const all = this.steps();
 		const joint = this.joint(all);
 		const at = step === null || !joint.length ? null : joint[Math.min(step, joint.length - 1)];
@@ -180,10 +182,7 @@ export class View {
 		$("next").disabled = !count;
 		// The glance comes back into view, unless the focus is in the list
 		// of answers, which would leave the view.
-		if (resize) {
-			this.fit();
-			if (!document.activeElement?.closest("#answers")) keepInView();
-		}
-		for (const view of this.views) view.follow(resize);
+		if (resize && !document.activeElement?.closest("#answers")) keepInView();
+		for (const view of this.views) view.follow();
 	}
 }

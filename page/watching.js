@@ -125,6 +125,11 @@ export class SourceView {
 			const keys = [shown, ...decided];
 			if (!opened) this.fold(keys);
 			this.scrollTo(shown, keys);
+			// A box too small for them shows another line that ran.
+			if (!decided.some((e) => this.inView(e))) {
+				this.unfold();
+				this.scrollTo(shown, ran);
+			}
 			return;
 		}
 		if (!stepping || !this.inView(shown) || !ran.some((e) => e !== shown && this.inView(e))) this.scrollTo(shown, ran);
