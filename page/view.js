@@ -148,8 +148,9 @@ export class View {
 		$("past").hidden = !past;
 		// While the past is shown, the help on typing gives it its room.
 		$("session").toggleAttribute("data-past", past);
+		// Hidden, the sentence keeps its room side by side (style.css).
 		$("where").textContent = !past
-			? ""
+			? "The latest answer, one of its steps is shown."
 			: `${picked ? `Answer ${k} of ${session.answers.length}` : "The latest answer"}${step === null ? "" : ", one of its steps"} is shown.`;
 		const all = this.steps();
 		const joint = this.joint(all);
