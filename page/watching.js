@@ -45,7 +45,9 @@ export class SourceView {
 		// answer or step.
 		const open = (e) => {
 			if (!e.target.closest?.("[data-fold]")) return;
+			// A fold's row is a line's, which a click would step to.
 			e.preventDefault();
+			e.stopPropagation();
 			this.unfold();
 			if (this.followed) this.followed.opened = true;
 		};
@@ -60,14 +62,18 @@ export class SourceView {
 
 	// Opens every fold of the source.
 	unfold() {
-		for (const fold of this.element.querySelectorAll("[data-fold]")) fold.remove();
+		for (const head of this.element.querySelectorAll("[data-fold]")) {
+			for (const name of ["data-fold", "role", "tabindex", "aria-label"]) head.removeAttribute(name);
+			head.style.counterIncrement = "";
+		}
 		for (const line of this.element.querySelectorAll("[data-folded]")) line.removeAttribute("data-folded");
 	}
 
-	// Folds the lines between `keys` (line numbers) where the box cannot
+	// Folds the lines between `keys` (line elements) where the box cannot
 	// show all of them at once: each stretch of three lines or more
-	// between two of them, as one row that says which lines it holds. A
-	// folded line still counts in the numbers of the lines below it.
+	// between two of them, as one row, its first line's, that says which
+	// lines it holds (style.css). The source's text stays the program's,
+	// and a folded line still counts in the numbers of the lines below.
 	fold(keys) {
 		const box = keys[0]?.closest("pre");
 		if (!box) return;
@@ -78,15 +84,14 @@ export class SourceView {
 		for (let i = 1; i < numbers.length; i++) {
 			const [from, to] = [numbers[i - 1] + 1, numbers[i] - 1];
 			if (to - from < 2) continue;
-			for (let n = from; n <= to; n++) this.lines.get(n)?.setAttribute("data-folded", "");
-			const fold = document.createElement("span");
-			fold.className = "fold";
-			fold.dataset.fold = "";
-			fold.setAttribute("role", "button");
-			fold.tabIndex = 0;
-			fold.style.counterIncrement = `line ${to - from + 1}`;
-			fold.textContent = `\u22EF lines ${from} to ${to}, folded: show them\n`;
-			this.lines.get(from).before(fold);
+			for (let n = from + 1; n <= to; n++) this.lines.get(n)?.setAttribute("data-folded", "");
+			const head = this.lines.get(from);
+			head.dataset.fold = `${from} to ${to}`;
+			head.setAttribute("role", "button");
+			head.tabIndex = 0;
+			head.setAttribute("aria-label", `lines ${from} to ${to}, folded: show them`);
+			// With its own count, the row's counts the lines it holds.
+			head.style.counterIncrement = `line ${to - from}`;
 		}
 	}
 

@@ -336,10 +336,10 @@ test("a fold between the lines that decided opens on a click", () =>
 		programPage("calc_ladder"),
 		async (tab) => {
 			await thirdAnswer(tab, "9", ["calc_ladder"]);
-			const fold = await tab.evaluate(() => document.querySelector("[data-fold]")?.textContent ?? null);
+			const fold = await tab.evaluate(() => document.querySelector("[data-fold]")?.getAttribute("aria-label") ?? null);
 			assert.match(fold ?? "", /lines 33 to 75, folded/);
 			// The fold counts the lines it holds in the numbers below it.
-			assert.equal(await tab.evaluate(() => document.querySelector("[data-fold]").style.counterIncrement), "line 43");
+			assert.equal(await tab.evaluate(() => document.querySelector("[data-fold]").style.counterIncrement), "line 42");
 			await tab.clickOn("[data-fold]");
 			await tab.poll("the fold to open", () => !document.querySelector("[data-fold], [data-folded]"));
 			assert.equal(await tab.evaluate(() => getComputedStyle(document.querySelector('[data-line="50"]')).display), "block");

@@ -74,7 +74,7 @@ for (const scheme of ["light", "dark"])
 				// On to a joint step where one program holds while the other
 				// steps: the ladder tests its cases while the switch has jumped.
 				await tab.click("next");
-				for (let k = 0; k < 40 && !(await tab.evaluate(() => document.querySelector("[data-holds]"))); k++) await tab.click("next");
+				for (let k = 0; k < 40 && !(await tab.evaluate(() => document.querySelector("[data-holds]") !== null)); k++) await tab.click("next");
 				const { found, key, dark } = await tab.evaluate(marks);
 				assert.equal(dark, scheme === "dark");
 				for (const kind of ["ran", "differs", "now", "holds"]) assert.ok(found.some((f) => f.mark === kind), `no line marked ${kind}`);
