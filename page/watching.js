@@ -63,7 +63,7 @@ export class SourceView {
 	// Opens every fold of the source.
 	unfold() {
 		for (const head of this.element.querySelectorAll("[data-fold]")) {
-			for (const name of ["data-fold", "role", "tabindex", "aria-label"]) head.removeAttribute(name);
+			for (const name of ["data-fold", "role", "tabindex"]) head.removeAttribute(name);
 			head.style.counterIncrement = "";
 		}
 		for (const line of this.element.querySelectorAll("[data-folded]")) line.removeAttribute("data-folded");
@@ -71,27 +71,31 @@ export class SourceView {
 
 	// Folds the lines between `keys` (line elements) where the box cannot
 	// show all of them at once: each stretch of three lines or more
-	// between two of them, as one row, its first line's, that says which
-	// lines it holds (style.css). The source's text stays the program's,
-	// and a folded line still counts in the numbers of the lines below.
+	// between two of them, or, where that is not enough, of two, as one
+	// row, its first line's, that says which lines it holds (style.css).
+	// The source's text stays the program's, and a folded line still
+	// counts in the numbers of the lines below.
 	fold(keys) {
 		const box = keys[0]?.closest("pre");
 		if (!box) return;
 		const numbers = [...new Set(keys.map((e) => Number(e.dataset.line)))].sort((a, b) => a - b);
-		const span = keys.reduce((m, e) => Math.max(m, e.getBoundingClientRect().bottom), -Infinity) -
-			keys.reduce((m, e) => Math.min(m, e.getBoundingClientRect().top), Infinity);
-		if (span <= box.clientHeight) return;
-		for (let i = 1; i < numbers.length; i++) {
-			const [from, to] = [numbers[i - 1] + 1, numbers[i] - 1];
-			if (to - from < 2) continue;
-			for (let n = from + 1; n <= to; n++) this.lines.get(n)?.setAttribute("data-folded", "");
-			const head = this.lines.get(from);
-			head.dataset.fold = `${from} to ${to}`;
-			head.setAttribute("role", "button");
-			head.tabIndex = 0;
-			head.setAttribute("aria-label", `lines ${from} to ${to}, folded: show them`);
-			// With its own count, the row's counts the lines it holds.
-			head.style.counterIncrement = `line ${to - from}`;
+		const fits = () =>
+			keys.reduce((m, e) => Math.max(m, e.getBoundingClientRect().bottom), -Infinity) -
+				keys.reduce((m, e) => Math.min(m, e.getBoundingClientRect().top), Infinity) <= box.clientHeight;
+		for (const least of [3, 2]) {
+			if (fits()) return;
+			this.unfold();
+			for (let i = 1; i < numbers.length; i++) {
+				const [from, to] = [numbers[i - 1] + 1, numbers[i] - 1];
+				if (to - from + 1 < least) continue;
+				for (let n = from + 1; n <= to; n++) this.lines.get(n)?.setAttribute("data-folded", "");
+				const head = this.lines.get(from);
+				head.dataset.fold = `${from} to ${to}`;
+				head.setAttribute("role", "button");
+				head.tabIndex = 0;
+				// With its own count, the row's counts the lines it holds.
+				head.style.counterIncrement = `line ${to - from}`;
+			}
 		}
 	}
 
@@ -130,7 +134,9 @@ export class SourceView {
 			const keys = [shown, ...decided];
 			if (!opened) this.fold(keys);
 			this.scrollTo(shown, keys);
-			// A box too small for them shows another line that ran.
+			// A box too small for them all shows the line that wrote the
+			// reply, or else another line that ran.
+			if (!keys.every((e) => this.inView(e))) this.scrollTo(shown, decided.slice(-1));
 			if (!decided.some((e) => this.inView(e))) {
 				this.unfold();
 				this.scrollTo(shown, ran);

@@ -336,8 +336,8 @@ test("a fold between the lines that decided opens on a click", () =>
 		programPage("calc_ladder"),
 		async (tab) => {
 			await thirdAnswer(tab, "9", ["calc_ladder"]);
-			const fold = await tab.evaluate(() => document.querySelector("[data-fold]")?.getAttribute("aria-label") ?? null);
-			assert.match(fold ?? "", /lines 33 to 75, folded/);
+			const fold = await tab.evaluate(() => document.querySelector("[data-fold]")?.dataset.fold ?? null);
+			assert.equal(fold, "33 to 75");
 			// The fold counts the lines it holds in the numbers below it.
 			assert.equal(await tab.evaluate(() => document.querySelector("[data-fold]").style.counterIncrement), "line 42");
 			await tab.clickOn("[data-fold]");
