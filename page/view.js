@@ -179,6 +179,16 @@ export class View {
 		const count = joint.length;
 		const which = picked ? `answer ${k} of ${session.answers.length}, ` : "";
 		$("step").textContent = !count ? "" : which + (step === null ? `${count} steps` : `step ${Math.min(step, count - 1) + 1} of ${count}`);
+		// The step's outcome beside its number, which every window shows:
+		// each program's line, and what its test came out as, or that it
+		// holds.
+		const outcomes = this.views.map((_, i) => {
+			const mine = stepOf(i);
+			if (!mine) return own(i) ? "holds" : "";
+			const outcome = this.watching.outcomeOf(mine);
+			return `line ${mine.lines[0]}${own(i).moves ? (outcome && `: ${outcome}`) : " holds"}`;
+		});
+		$("outcome").textContent = at === null ? "" : outcomes.filter(Boolean).join("; ");
 		$("previous").disabled = !count || step === 0;
 		$("next").disabled = !count;
 		// The glance comes back into view, unless the focus is in the list

@@ -27,7 +27,7 @@ export function valueOf(value) {
 
 // What the condition of `step` came out as: the record's word, or the case
 // that a switch went to; nothing for a step that says no outcome.
-function outcomeOf(step) {
+export function outcomeOf(step) {
 	if (step.taken !== null) return `to case at line ${step.taken}`;
 	return noOutcome.has(step.kind) ? "" : step.kind;
 }
