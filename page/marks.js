@@ -14,6 +14,9 @@ export const marks = [
 	{ name: "ran", sample: "\u25B8 12", words: () => "ran for this answer" },
 	{ name: "waits", sample: "\u25C0 waits here", words: () => "where the program waits" },
 	{ name: "now", sample: "\u25C0 this step", words: () => "the step shown" },
+	// Of the pair, a program's step at which it holds while the other
+	// program steps on.
+	{ name: "holds", sample: "\u25C0 holds", words: ({ other }) => (other ? "holds while the other program steps" : null) },
 	// main's line whose call waits in another function: the note above
 	// the source says so in words, and the key leaves it out.
 	{ name: "calls", sample: null, words: () => null },

@@ -76,10 +76,10 @@ export async function open(name, answers, other, at) {
 		return;
 	}
 	const { Input, Run, Session } = session;
-	const { term, fit, refit, textSize } = terminal();
+	const { term, refit, textSize } = terminal();
 
 	let current = null;
-	const view = new View(watching, fit, () => current);
+	const view = new View(watching, () => current);
 	jumping();
 	sources.then((parts) => {
 		view.views = parts.map((part) => new watching.SourceView(part));
@@ -139,7 +139,12 @@ export async function open(name, answers, other, at) {
 		if (shown && s === current && shown.answer <= s.answers.length) view.pick(shown.answer, shown.step);
 	};
 
-	sizing(term, textSize);
+	// A+ and A- keep in each source the line where the program waits, or
+	// the step's line.
+	sizing(term, (size) => {
+		textSize(size);
+		for (const part of view.views) part.follow(true);
+	});
 	typing(term, () => current);
 	printing(term);
 	$("again").addEventListener("click", () => start());

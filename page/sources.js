@@ -22,6 +22,9 @@ async function sourceOf(name) {
 		wrote.className = "wrote";
 		wrote.dataset.wrote = "";
 		wrote.hidden = true;
+		// Hidden, it keeps a line's room where the sources stand beside
+		// the terminal (style.css).
+		wrote.textContent = "It wrote nothing.";
 		// The source's name, and what ran, on one line where there is room.
 		const head = document.createElement("div");
 		head.className = "head";

@@ -16,10 +16,21 @@ function spanOf(trace) {
 	return first ? { out: [first.out[0], last.out[1]], err: [first.err[0], last.err[1]] } : { out: [0, 0], err: [0, 0] };
 }
 
+// The lines that decided an answer, of its `steps` (watching.js's
+// stepsOf()): the first step that wrote, which wrote the reply (or, before
+// the first answer, the first prompt), and the last test before it. As
+// {line, why}, in the order they ran.
+function decidedBy(steps) {
+	const writes = (step) => step.out[1] > step.out[0] || step.err[1] > step.err[0];
+	const w = steps.findIndex(writes);
+	if (w < 0) return [];
+	const tested = steps.slice(0, w).findLast((step) => !["reached", "resumed"].includes(step.kind));
+	return [...(tested ? [{ line: tested.lines[0], why: "decided" }] : []), { line: steps[w].lines[0], why: "wrote" }];
+}
+
 export class View {
-	constructor(watching, fit, current) {
+	constructor(watching, current) {
 		this.watching = watching;
-		this.fit = fit;
 		this.current = current;
 		this.views = [];
 		this.state = initial;
@@ -44,11 +55,18 @@ export class View {
 			const line = e.target.closest("[data-line]");
 			const part = e.target.closest("[data-program]");
 			if (!line || !part || !this.current()) return;
-			const steps = this.steps()[this.views.findIndex((view) => view.element === part)] ?? [];
+			const all = this.steps();
+			const i = this.views.findIndex((view) => view.element === part);
+			const steps = all[i] ?? [];
+			const joint = this.joint(all);
 			const n = Number(line.dataset.line);
-			const at = (k) => steps[k].lines[0] <= n && n <= steps[k].lines[1];
+			// The joint steps at which this program takes a step at the line.
+			const at = (k) => {
+				const own = joint[k][i === 0 ? "a" : "b"];
+				return own.moves && steps[own.index].lines[0] <= n && n <= steps[own.index].lines[1];
+			};
 			const from = this.state.step === null ? 0 : this.state.step + 1;
-			const found = [...steps.keys()].find((k) => k >= from && at(k)) ?? [...steps.keys()].find(at);
+			const found = [...joint.keys()].find((k) => k >= from && at(k)) ?? [...joint.keys()].find(at);
 			if (found !== undefined) this.pick(this.shown(), found);
 		});
 	}
@@ -83,10 +101,24 @@ export class View {
 	}
 
 	// The next step, or the one before; past the last, where it waits.
+	// With two programs, a step is one of their joint steps (align.js).
 	stepBy(by) {
 		if (!this.current()) return;
-		const count = Math.max(...this.steps().map((steps) => steps.length));
+		const count = this.joint(this.steps()).length;
 		if (count) this.dispatch({ kind: "step", by, count });
+	}
+
+	// The joint steps of each program's `steps` (align.js's align()): for
+	// one program, each of its steps; for two, their alignment, where both
+	// rest on a shared line together and, where they part, one holds.
+	joint(all) {
+		// Until both sources are in the page, the first program's steps.
+		if (all.length < 2 || this.views.length < 2) return all[0].map((_, index) => ({ a: { index, moves: true } }));
+		if (this.aligned?.steps !== all[0] || this.aligned.other !== all[1]) {
+			this.same ??= this.watching.sameLines(...this.views.map((view) => view.text()));
+			this.aligned = { steps: all[0], other: all[1], joint: this.watching.align(all[0], all[1], this.same) };
+		}
+		return this.aligned.joint;
 	}
 
 	// What a link says is shown (shown.js's atOf()).
@@ -120,39 +152,60 @@ export class View {
 		// The past is said so, with the way back to the present.
 		const picked = this.state.answer !== null && this.state.answer <= session.answers.length;
 		const past = picked || step !== null;
-		// The line that says so takes room from the terminal and the sources.
+		// The line that says so takes room below the terminal, which keeps
+		// its size, as the sources do: a step changes no size.
 		const resize = $("past").hidden === past;
 		$("past").hidden = !past;
+		// While the past is shown, the help on typing gives it its room.
+		$("session").toggleAttribute("data-past", past);
+		// Hidden, the sentence keeps its room side by side (style.css).
 		$("where").textContent = !past
 			? ""
 			: `${step === null ? "" : "A step of "}${picked ? `${step === null ? "Answer" : "answer"} ${k} of ${session.answers.length}` : whole ? "the run" : "the latest answer"} is shown.`;
 		const all = this.steps();
-		const stepOf = (steps) => (step === null || !steps.length ? null : steps[Math.min(step, steps.length - 1)]);
+		const joint = this.joint(all);
+		const at = step === null || !joint.length ? null : joint[Math.min(step, joint.length - 1)];
+		// Each program's step at the joint step, and whether it holds there
+		// while the other moves; before its first step, it holds at none.
+		const own = (i) => at?.[i === 0 ? "a" : "b"] ?? null;
+		const stepOf = (i) => (own(i) === null ? null : all[i][own(i).index] ?? null);
 		// The terminal shows the first program's output: what its step
-		// wrote is boxed there.
+		// wrote is boxed there. Where the program waits, the lines that
+		// decided the answer show with the line where it waits.
 		this.views.forEach((view, i) => {
-			const own = stepOf(all[i]);
-			view.show(runs[i].traces[k] ?? null, about, own, own ? runs[i].wrote(own) : "", i === 0);
+			const mine = stepOf(i);
+			const trace = runs[i].traces[k] ?? null;
+			view.show(trace, about, mine, mine ? runs[i].wrote(mine) : "", i === 0, {
+				holds: own(i) !== null && !own(i).moves,
+				decided: step === null && trace ? decidedBy(all[i]) : [],
+			});
 		});
-		session.box(stepOf(all[0]));
+		session.box(stepOf(0));
 		// One sentence for a screen reader, of the first program, once:
 		// what it wrote too, which the terminal leaves it to say.
-		const trace = runs[0].traces[k], shownStep = stepOf(all[0]);
+		const trace = runs[0].traces[k], shownStep = stepOf(0);
 		const sentence = this.views[0]
 			? this.watching.said(this.views[0], trace, about, shownStep, runs[0].traces[k - 1]?.values, trace ? runs[0].wrote(shownStep ?? spanOf(trace)) : "")
 			: "";
 		if (sentence !== $("said").textContent) $("said").textContent = sentence;
-		const count = all[0].length;
+		const count = joint.length;
 		const which = picked ? `answer ${k} of ${session.answers.length}, ` : "";
 		$("step").textContent = !count ? "" : which + (step === null ? this.watching.counted(count, "step") : `step ${Math.min(step, count - 1) + 1} of ${count}`);
+		// The step's outcome beside its number, which every window shows:
+		// each program's line, and what its test came out as, or that it
+		// holds.
+		const outcomes = this.views.map((_, i) => {
+			const mine = stepOf(i);
+			if (!mine) return own(i) ? "holds" : "";
+			const outcome = this.watching.outcomeOf(mine);
+			return `line ${mine.lines[0]}${own(i).moves ? (outcome && `: ${outcome}`) : " holds"}`;
+		});
+		$("outcome").textContent = at === null ? "" : outcomes.filter(Boolean).join("; ");
 		$("previous").disabled = !count || step === 0;
 		$("next").disabled = !count;
 		// The glance comes back into view, unless the focus is in the list
 		// of answers, which would leave the view.
-		if (resize) {
-			this.fit();
-			if (!document.activeElement?.closest("#answers")) keepInView();
-		}
-		for (const view of this.views) view.follow(resize);
+		if (resize && !document.activeElement?.closest("#answers")) keepInView();
+		for (const view of this.views) view.follow();
 	}
 }

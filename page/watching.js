@@ -7,6 +7,7 @@
 import { mark, unmark } from "./marks.js";
 
 export { Answers } from "./answers.js";
+export { align, sameLines } from "./align.js";
 
 // The record's words that the view acts on, of those that the program
 // gives for the kinds of step and the states of a value (record.hpp): the
@@ -30,7 +31,7 @@ export const counted = (n, thing) => `${n} ${thing}${n === 1 ? "" : "s"}`;
 
 // What the condition of `step` came out as: the record's word, or the case
 // that a switch went to; nothing for a step that says no outcome.
-function outcomeOf(step) {
+export function outcomeOf(step) {
 	if (step.taken !== null) return `to case at line ${step.taken}`;
 	return noOutcome.has(step.kind) ? "" : step.kind;
 }
@@ -58,6 +59,62 @@ export class SourceView {
 		this.values = [...element.querySelectorAll("[data-variable]")];
 		this.note = element.querySelector(".trace");
 		this.wrote = element.querySelector("[data-wrote]");
+		// A fold opens on a click, or on Enter or Space, until the next
+		// answer or step.
+		const open = (e) => {
+			if (!e.target.closest?.("[data-fold]")) return;
+			// A fold's row is a line's, which a click would step to.
+			e.preventDefault();
+			e.stopPropagation();
+			this.unfold();
+			if (this.followed) this.followed.opened = true;
+		};
+		element.addEventListener("click", open);
+		element.addEventListener("keydown", (e) => (e.key === "Enter" || e.key === " ") && open(e));
+	}
+
+	// The source's text, a line each, as the program has it.
+	text() {
+		return [...this.lines.values()].map((e) => e.textContent.replace(/\n$/, "")).join("\n");
+	}
+
+	// Opens every fold of the source.
+	unfold() {
+		for (const head of this.element.querySelectorAll("[data-fold]")) {
+			for (const name of ["data-fold", "role", "tabindex"]) head.removeAttribute(name);
+			head.style.counterIncrement = "";
+		}
+		for (const line of this.element.querySelectorAll("[data-folded]")) line.removeAttribute("data-folded");
+	}
+
+	// Folds the lines between `keys` (line elements) where the box cannot
+	// show all of them at once: each stretch of three lines or more
+	// between two of them, or, where that is not enough, of two, as one
+	// row, its first line's, that says which lines it holds (style.css).
+	// The source's text stays the program's, and a folded line still
+	// counts in the numbers of the lines below.
+	fold(keys) {
+		const box = keys[0]?.closest("pre");
+		if (!box) return;
+		const numbers = [...new Set(keys.map((e) => Number(e.dataset.line)))].sort((a, b) => a - b);
+		const fits = () =>
+			keys.reduce((m, e) => Math.max(m, e.getBoundingClientRect().bottom), -Infinity) -
+				keys.reduce((m, e) => Math.min(m, e.getBoundingClientRect().top), Infinity) <= box.clientHeight;
+		for (const least of [3, 2]) {
+			if (fits()) return;
+			this.unfold();
+			for (let i = 1; i < numbers.length; i++) {
+				const [from, to] = [numbers[i - 1] + 1, numbers[i] - 1];
+				if (to - from + 1 < least) continue;
+				for (let n = from + 1; n <= to; n++) this.lines.get(n)?.setAttribute("data-folded", "");
+				const head = this.lines.get(from);
+				head.dataset.fold = `${from} to ${to}`;
+				head.setAttribute("role", "button");
+				head.tabIndex = 0;
+				// With its own count, the row's counts the lines it holds.
+				head.style.counterIncrement = `line ${to - from}`;
+			}
+		}
 	}
 
 	// Scrolls the source's own box, not the page, so that `line` shows, with
@@ -87,7 +144,23 @@ export class SourceView {
 	// size has changed (`resized`).
 	follow(resized = false) {
 		if (!this.followed?.shown || (this.followed.again && !resized)) return;
-		const { shown, ran, stepping } = this.followed;
+		const { shown, ran, stepping, decided, opened } = this.followed;
+		// Where the program waits, the lines that decided the answer show
+		// beside it, the lines between them folded where they do not fit.
+		if (decided.length) {
+			this.unfold();
+			const keys = [shown, ...decided];
+			if (!opened) this.fold(keys);
+			this.scrollTo(shown, keys);
+			// A box too small for them all shows the line that wrote the
+			// reply, or else another line that ran.
+			if (!keys.every((e) => this.inView(e))) this.scrollTo(shown, decided.slice(-1));
+			if (!decided.some((e) => this.inView(e))) {
+				this.unfold();
+				this.scrollTo(shown, ran);
+			}
+			return;
+		}
 		if (!stepping || !this.inView(shown) || !ran.some((e) => e !== shown && this.inView(e))) this.scrollTo(shown, ran);
 	}
 
@@ -105,17 +178,21 @@ export class SourceView {
 	// the answer's steps is shown instead of the wait: its line carries
 	// data-now, the values are those after it, the ones it changed carry
 	// data-changed, and `wrote` says what it wrote; `boxed`, that the
-	// terminal boxes that.
-	show(trace, about, step = null, wrote = "", boxed = false) {
+	// terminal boxes that. Of the pair, a program `holds` at its step while
+	// the other moves on; `decided`, where it waits, the lines that decided
+	// the answer ({line, why}: "decided", the test, or "wrote", the reply),
+	// which show beside the line where it waits.
+	show(trace, about, step = null, wrote = "", boxed = false, { holds = false, decided = [] } = {}) {
 		// Each answer is shown as it is typed, and again with its trace: a
 		// long run's page changes nothing that it shows already.
-		const what = [trace, about, step?.number, wrote, boxed];
+		const what = [trace, about, step?.number, wrote, boxed, holds, decided.map((d) => d.line).join()];
 		if (this.what?.every((part, i) => part === what[i])) {
 			if (this.followed) this.followed.again = true;
 			return;
 		}
 		this.what = what;
 		unmark(this.element);
+		this.unfold();
 		if (this.wrote) this.wrote.hidden = step === null;
 		this.followed = null;
 		if (!trace) {
@@ -131,14 +208,21 @@ export class SourceView {
 		if (trace.waits === null && trace.steps.length) shown = stopped ?? this.lines.get(trace.steps.at(-1).lines[0]);
 		if (step !== null) {
 			shown = this.lines.get(step.lines[0]);
-			for (let line = step.lines[0]; line <= step.lines[1]; line++) mark(this.lines.get(line), "now");
+			for (let line = step.lines[0]; line <= step.lines[1]; line++) mark(this.lines.get(line), holds ? "holds" : "now");
 			({ values, changed } = step);
 			if (this.wrote)
 				this.wrote.textContent = wrote ? `It wrote ${JSON.stringify(wrote)}${boxed ? ", boxed in the terminal" : ""}.` : "It wrote nothing.";
 		} else if (shown && trace.waits !== null) mark(shown, "waits");
 		else mark(stopped, "stopped");
 		// What follow() scrolls to, once the page has laid itself out.
-		this.followed = { shown, ran: [...trace.ran].map((n) => this.lines.get(n)).filter(Boolean), stepping: step !== null };
+		const keys = trace.waits === null ? [] : decided.filter((d) => this.lines.has(d.line));
+		this.followed = {
+			shown,
+			ran: [...trace.ran].map((n) => this.lines.get(n)).filter(Boolean),
+			stepping: step !== null,
+			decided: keys.map((d) => this.lines.get(d.line)),
+			opened: false,
+		};
 		// The variables, as the program numbers them.
 		this.values.forEach((e, i) => {
 			const value = values[i];
@@ -152,10 +236,17 @@ export class SourceView {
 		if (!this.note) return;
 		if (step !== null) {
 			const outcome = outcomeOf(step);
-			this.note.textContent = `${about}, step ${step.number} of ${countOf(trace)}: line ${step.lines[0]}${outcome && `: ${outcome}`}.`;
+			this.note.textContent = `${about}, step ${step.number} of ${countOf(trace)}: line ${step.lines[0]}${outcome && `: ${outcome}`}${
+				holds ? "; it holds here while the other program steps" : ""}.`;
 			return;
 		}
-		this.note.textContent = `${about}: ${counted(trace.ran.size, "line")} ran; ${
+		if (holds) {
+			this.note.textContent = `${about}: it holds before its first step while the other program steps.`;
+			return;
+		}
+		const why = { decided: (n) => `line ${n} decided`, wrote: (n) => `line ${n} wrote the reply` };
+		const deciding = keys.length ? `${keys.map((d) => why[d.why](d.line)).join(", ")}; ` : "";
+		this.note.textContent = `${about}: ${counted(trace.ran.size, "line")} ran; ${deciding}${
 			trace.stop
 				? `the program stopped${trace.stop.line ? ` at line ${trace.stop.line}` : ""}: ${trace.stop.words}`
 				: trace.waits === null

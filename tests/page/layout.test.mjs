@@ -268,3 +268,124 @@ test("after a click on A-, A+, Copy, Save or Link, typed keys go to the terminal
 		await tab.type("9\n");
 		assert.equal((await tab.ended()).status, "proverb_reply ended: exit status 0.");
 	}));
+
+// The line that wrote the reply to the third answer, in each program, and
+// the line where both then wait.
+const replies = {
+	9: { calc_ladder: 79, calc_switch: 87 },
+	4: { calc_ladder: 73, calc_switch: 78 },
+};
+const waitsAt = 32;
+
+// Which of `lines` (a source's line numbers, by program) are not in view,
+// within the window and within their source's box, and whether the line
+// being typed is not: "" when all are.
+function linesMissing(lines) {
+	const height = window.visualViewport?.height ?? window.innerHeight;
+	const seen = (e) => {
+		const box = e.getBoundingClientRect();
+		const pre = e.closest("pre")?.getBoundingClientRect() ?? { top: 0, bottom: height };
+		return box.height > 0 && box.top >= -1 && box.bottom <= height + 1 && box.top >= pre.top - 1 && box.bottom <= pre.bottom + 1;
+	};
+	const missing = [];
+	if (!seen(document.getElementById("terminal").xterm.textarea)) missing.push("the line being typed");
+	for (const [name, numbers] of Object.entries(lines))
+		for (const n of numbers) {
+			const line = document.querySelector(`[data-program="${name}"] [data-line="${n}"]`);
+			if (!line || !seen(line)) missing.push(`${name}'s line ${n}`);
+		}
+	return missing.join("; ");
+}
+
+// Types 7, 2 and `choice` at the calculator's prompts, and waits for the
+// third answer's trace in each source.
+async function thirdAnswer(tab, choice, names) {
+	await tab.poll("the sources", (n) => document.querySelectorAll(".program code").length === n, names.length);
+	for (const [answer, prompt] of [["7", "Enter num1 : "], ["2", "Enter num2 : "], [choice, "Choose menu : "]]) {
+		await tab.waiting(prompt);
+		await tab.type(`${answer}\n`);
+	}
+	await tab.waiting("Enter num1 : ");
+	await tab.poll("each source to show the third answer", (n) =>
+		document.querySelectorAll('#answers [data-answer="3"]').length === 1 &&
+		document.querySelectorAll("[data-waits]").length === n, names.length);
+}
+
+test("after 7, 2, 9 and after 7, 2, 4, each source shows the line that wrote the reply with the line where it waits, the line being typed in view; the note says which lines decided", async () => {
+	const cases = [
+		// At 960x540 at 200% the source's box holds too few lines for both.
+		...windows.filter((w) => glanceWindows.includes(w.name) && w.name !== "960x540 at 200%").map((w) => ({ window: w, names: ["calc_ladder"] })),
+		...windows.filter((w) => ["1280x800"].includes(w.name)).map((w) => ({ window: w, names: ["calc_ladder", "calc_switch"] })),
+	];
+	for (const { window: { name, ...viewport }, names } of cases)
+		for (const choice of ["9", "4"])
+			await visit(
+				`${programPage(names[0])}${names[1] ? `&with=${names[1]}` : ""}`,
+				async (tab) => {
+					await thirdAnswer(tab, choice, names);
+					const lines = Object.fromEntries(names.map((n) => [n, [replies[choice][n], waitsAt]]));
+					assert.equal(await tab.evaluate(linesMissing, lines), "", `${name}, ${names.join(" and ")}, after 7, 2, ${choice}: not in view`);
+					const note = await tab.evaluate(() => document.querySelector(".program .trace").textContent);
+					assert.match(note, new RegExp(`line ${replies[choice].calc_ladder} wrote the reply`), `${name}: ${note}`);
+				},
+				{ viewport });
+});
+
+test("a fold between the lines that decided opens on a click", () =>
+	visit(
+		programPage("calc_ladder"),
+		async (tab) => {
+			await thirdAnswer(tab, "9", ["calc_ladder"]);
+			const fold = await tab.evaluate(() => document.querySelector("[data-fold]")?.dataset.fold ?? null);
+			assert.equal(fold, "33 to 75");
+			// The fold counts the lines it holds in the numbers below it.
+			assert.equal(await tab.evaluate(() => document.querySelector("[data-fold]").style.counterIncrement), "line 42");
+			await tab.clickOn("[data-fold]");
+			await tab.poll("the fold to open", () => !document.querySelector("[data-fold], [data-folded]"));
+			assert.equal(await tab.evaluate(() => getComputedStyle(document.querySelector('[data-line="50"]')).display), "block");
+		},
+		{ viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } }));
+
+test("at 1280x800, after 7, 2, 4, A+ and A- keep the waiting line and the line that wrote the reply in view; a step's line stays in view too", () =>
+	visit(
+		programPage("calc_ladder"),
+		async (tab) => {
+			await thirdAnswer(tab, "4", ["calc_ladder"]);
+			const lines = { calc_ladder: [replies[4].calc_ladder, waitsAt] };
+			for (const button of ["larger", "smaller"]) {
+				await tab.click(button);
+				assert.equal(await tab.evaluate(linesMissing, lines), "", `after ${button}`);
+			}
+			await tab.click("next");
+			await tab.poll("the step", () => document.querySelector("[data-now]") !== null);
+			for (const button of ["larger", "smaller"]) {
+				await tab.click(button);
+				const now = await tab.evaluate(() => Number(document.querySelector("[data-now]").dataset.line));
+				assert.equal(await tab.evaluate(linesMissing, { calc_ladder: [now] }), "", `at a step, after ${button}`);
+			}
+		},
+		{ viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } }));
+
+test("a step changes no size: the terminal's rows and each source's box are the same at the wait and at each step", async () => {
+	const sizes = () => ({
+		rows: document.getElementById("terminal").xterm.rows,
+		boxes: [...document.querySelectorAll(".program pre")].map((pre) => Math.round(pre.getBoundingClientRect().height)),
+	});
+	for (const { name, ...viewport } of windows)
+		for (const names of [["calc_ladder"], ["calc_ladder", "calc_switch"]])
+			await visit(
+				`${programPage(names[0])}${names[1] ? `&with=${names[1]}` : ""}`,
+				async (tab) => {
+					await thirdAnswer(tab, "4", names);
+					const before = await tab.evaluate(sizes);
+					for (let step = 1; step <= 3; step++) {
+						await tab.click("next");
+						await tab.poll(`step ${step}`, (k) => document.getElementById("step").textContent.startsWith(`step ${k} `), step);
+						assert.deepEqual(await tab.evaluate(sizes), before, `${name}, ${names.join(" and ")}, at step ${step}`);
+					}
+					await tab.click("latest");
+					await tab.poll("the wait", () => document.getElementById("past").hidden);
+					assert.deepEqual(await tab.evaluate(sizes), before, `${name}, ${names.join(" and ")}, back at the wait`);
+				},
+				{ viewport });
+});

@@ -47,10 +47,11 @@ function marks() {
 			const colour = bar(line, "right");
 			found.push({ mark: "differs", where, shape: colour ? "bar at the right" : "none", contrast: colour ? contrast(colour, behind) : 0 });
 		}
-		if (line.hasAttribute("data-waits") || line.hasAttribute("data-now")) {
+		const boxed = ["now", "holds", "waits"].find((name) => line.hasAttribute(`data-${name}`));
+		if (boxed) {
 			const style = getComputedStyle(line);
 			found.push({
-				mark: line.hasAttribute("data-now") ? "now" : "waits",
+				mark: boxed,
 				where,
 				shape: `${style.outlineStyle} box, ${getComputedStyle(line, "::after").content}`,
 				contrast: contrast(style.outlineColor, behind),
@@ -79,14 +80,17 @@ for (const scheme of ["light", "dark"])
 					"what ran for the third answer",
 					() => document.querySelectorAll('#answers [data-answer="3"]').length === 1 && document.querySelector("[data-waits]") !== null);
 				await tab.waiting();
+				// On to a joint step where one program holds while the other
+				// steps: the ladder tests its cases while the switch has jumped.
 				await tab.click("next");
+				for (let k = 0; k < 40 && !(await tab.evaluate(() => document.querySelector("[data-holds]") !== null)); k++) await tab.click("next");
 				const { found, key, shades, dark } = await tab.evaluate(marks);
 				assert.equal(dark, scheme === "dark");
 				// A line that ran and differs shows both shades.
 				assert.equal(shades.ran.length, 1, JSON.stringify(shades));
 				assert.equal(shades.differs.length, 1, JSON.stringify(shades));
 				assert.deepEqual(shades.both, [...shades.ran, ...shades.differs]);
-				for (const kind of ["ran", "differs", "now"]) assert.ok(found.some((f) => f.mark === kind), `no line marked ${kind}`);
+				for (const kind of ["ran", "differs", "now", "holds"]) assert.ok(found.some((f) => f.mark === kind), `no line marked ${kind}`);
 				// A line that ran in which the ladder differs: the dispatch.
 				assert.ok(found.some((f) => f.mark === "ran" && found.some((g) => g.mark === "differs" && g.where === f.where)));
 				for (const f of found) {
@@ -94,10 +98,12 @@ for (const scheme of ["light", "dark"])
 					assert.notEqual(f.shape, "none", `${f.mark} on ${f.where} has no shape of its own`);
 				}
 				assert.ok(found.filter((f) => f.mark === "now").every((f) => /double box, .*this step/.test(f.shape)));
+				assert.ok(found.filter((f) => f.mark === "holds").every((f) => /dashed box, .*holds/.test(f.shape)));
 				assert.deepEqual(key, [
 					"\u25B8 12 ran for this answer",
 					"\u25C0 waits here where the program waits",
 					"\u25C0 this step the step shown",
+					"\u25C0 holds holds while the other program steps",
 					"shaded differs between calc_ladder and calc_switch",
 				]);
 			},

@@ -24,7 +24,7 @@ async function shownSource(tab, name) {
 			marked: [...code.children].flatMap((line, i) => (line.tagName === "MARK" ? [i + 1] : [])),
 			highlighted: code.querySelectorAll("span[class]:not(.line)").length > 0,
 			pair: document.querySelector(`#sources [data-program="${name}"] .pair a.other`)?.getAttribute("href") ?? "",
-			place: box.left >= run.right && box.top < run.bottom ? "beside" : box.top >= run.bottom ? "below" : "over",
+			place: box.left >= run.right ? "beside" : box.top >= run.bottom ? "below" : "over",
 		};
 	}, name);
 }
