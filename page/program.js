@@ -67,7 +67,9 @@ export async function open(name, answers, other, at) {
 	try {
 		await loadTerminal();
 		session = await code;
+		// The pair's alignment (align.js) loads with the pair alone.
 		watching = await import("./watching.js");
+		if (other) watching = { ...watching, ...(await import("./align.js")) };
 	} catch (e) {
 		// For whoever looks at the console, too: not every browser logs a
 		// script that did not load.

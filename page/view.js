@@ -158,9 +158,10 @@ export class View {
 		$("past").hidden = !past;
 		// While the past is shown, the help on typing gives it its room.
 		$("session").toggleAttribute("data-past", past);
-		// Hidden, the sentence keeps its room side by side (style.css).
+		// Hidden, the sentence keeps its room side by side (style.css): the
+		// room of the one that a step of the latest answer shows.
 		$("where").textContent = !past
-			? ""
+			? "A step of the latest answer is shown."
 			: `${step === null ? "" : "A step of "}${picked ? `${step === null ? "Answer" : "answer"} ${k} of ${session.answers.length}` : whole ? "the run" : "the latest answer"} is shown.`;
 		const all = this.steps();
 		const joint = this.joint(all);

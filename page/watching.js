@@ -7,7 +7,6 @@
 import { mark, unmark } from "./marks.js";
 
 export { Answers } from "./answers.js";
-export { align, sameLines } from "./align.js";
 
 // The record's words that the view acts on, of those that the program
 // gives for the kinds of step and the states of a value (record.hpp): the

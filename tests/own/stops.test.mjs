@@ -141,7 +141,7 @@ async function stops(browser, base) {
 				return document.querySelector(".program [data-ran]") && { note, lines };
 			});
 			const said = c.signal ? `the program stopped at line ${c.line}: ${c.words}.` : "the program ended.";
-			assert.ok(marked.note.endsWith(said), `${about(c)}: ${marked.note}`);
+			assert.ok(marked.note.includes(said), `${about(c)}: ${marked.note}`);
 			assert.deepEqual(marked.lines, c.signal ? [c.line] : [], about(c));
 		});
 	}
