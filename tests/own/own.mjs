@@ -20,7 +20,7 @@ import { after } from "node:test";
 import { fileURLToPath } from "node:url";
 import { launch } from "../support/browsers.mjs";
 import { over, readTerminal, until } from "../support/screen.mjs";
-import { noteSkip } from "../support/skipped.mjs";
+import { noteSkip, skipFile } from "../support/skipped.mjs";
 import { strict } from "../support/strict.mjs";
 
 export const facts = strict(JSON.parse(readFileSync(process.env.PAGE_FACTS, "utf8")), "the build's facts");
@@ -41,15 +41,7 @@ export const made = join(top, "made");
 
 // Skips every test of the file, saying why, or fails where every tool
 // should be there.
-export function skip(why) {
-	if (facts.require_test_tools) {
-		console.error(`${process.env.PAGE_TEST}: ${why}`);
-		process.exit(1);
-	}
-	noteSkip(facts.binary_dir, process.env.PAGE_TEST, process.env.PAGE_TEST, why);
-	console.log(`skipped: ${why}`);
-	process.exit(77);
-}
+export const skip = (why) => skipFile(facts, why);
 
 // Runs the command with `args` in the course's folder, to its end, as its
 // own process under a deadline: its status, standard output and standard

@@ -6,7 +6,7 @@
 // keys go back to the terminal after a button.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { programPage, visit } from "./page.mjs";
+import { programPage, visit, windows } from "./page.mjs";
 
 // What of the glance is not in view: the line being typed, and in each
 // source the line where the program waits and another line that ran for
@@ -68,17 +68,9 @@ function inView() {
 	return `no: the window is ${height} high, and they are at ${boxes.map((b) => `${b.top}-${b.bottom}`).join(" and ")}`;
 }
 
-// The windows of a classroom: a projector's, a wide screen's, 960x540 and
-// 640x400 at 200% zoom (a window of half their pixels, each drawn twice),
-// and two phones', the second with its keyboard up.
-const windows = [
-	{ name: "1920x1080", width: 1920, height: 1080, deviceScaleFactor: 1 },
-	{ name: "1280x800", width: 1280, height: 800, deviceScaleFactor: 1 },
-	{ name: "960x540 at 200%", width: 480, height: 270, deviceScaleFactor: 2 },
-	{ name: "640x400 at 200%", width: 320, height: 200, deviceScaleFactor: 2 },
-	{ name: "390x844", width: 390, height: 844, deviceScaleFactor: 3 },
-	{ name: "390x460", width: 390, height: 460, deviceScaleFactor: 3 },
-];
+// The windows of a classroom (page.mjs's windows): a projector's, a wide
+// screen's, 960x540 and 640x400 at 200% zoom, and two phones', the second
+// with its keyboard up.
 // Where the glance must fit, for one program and for the pair.
 const glanceWindows = ["1920x1080", "1280x800", "960x540 at 200%", "390x844", "390x460"];
 const pairWindows = ["1920x1080", "1280x800", "960x540 at 200%"];

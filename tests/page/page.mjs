@@ -20,7 +20,7 @@ import { join } from "node:path";
 import { after } from "node:test";
 import { launch, serve } from "../support/browsers.mjs";
 import { over, readTerminal, typeKeys, until } from "../support/screen.mjs";
-import { noteSkip } from "../support/skipped.mjs";
+import { noteSkip, skipFile } from "../support/skipped.mjs";
 import { strict } from "../support/strict.mjs";
 
 export { strict };
@@ -38,17 +38,8 @@ export function program(name) {
 }
 
 // Skips every test of the file, saying why, or fails where every tool
-// should be there. The note is for the list that ends ctest's run
-// (tests/skipped.cmake), one a test, as needs.cpp writes them.
-function skip(why) {
-	if (facts.require_test_tools) {
-		console.error(`${process.env.PAGE_TEST}: ${why}`);
-		process.exit(1);
-	}
-	noteSkip(facts.binary_dir, process.env.PAGE_TEST, process.env.PAGE_TEST, why);
-	console.log(`skipped: ${why}`);
-	process.exit(77);
-}
+// should be there.
+const skip = (why) => skipFile(facts, why);
 
 // The options of a test that needs `tool` (one of facts.tools) besides the
 // browser: where it is missing, the test skips, saying why, in the list

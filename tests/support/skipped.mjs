@@ -11,3 +11,15 @@ export function noteSkip(binaryDir, key, what, why) {
 	mkdirSync(notes, { recursive: true });
 	writeFileSync(join(notes, key.replace(/[^A-Za-z0-9._]/g, "-")), `${what}\n${why}\n`);
 }
+
+// Skips every test of the file that ctest runs as PAGE_TEST, saying why,
+// with the build's `facts`; or fails, where every tool should be there.
+export function skipFile(facts, why) {
+	if (facts.require_test_tools) {
+		console.error(`${process.env.PAGE_TEST}: ${why}`);
+		process.exit(1);
+	}
+	noteSkip(facts.binary_dir, process.env.PAGE_TEST, process.env.PAGE_TEST, why);
+	console.log(`skipped: ${why}`);
+	process.exit(77);
+}
