@@ -347,7 +347,10 @@ def compared(page, debugger, page_end, debugger_end, tally):
         where = f"account {k}"
         mine, hit = ours.lines(), theirs.lines()
         if mine != hit:
-            problems.append(f"{where}: {lines_differ(mine, hit, k > 0 and ours.steps and ours.steps == page[k - 1].steps)}")
+            # A read that goes on in the line that the last one read: the
+            # debugger hits nothing between the two reads.
+            again = k > 0 and not hit and ours.steps and ours.steps == page[k - 1].steps
+            problems.append(f"{where}: {lines_differ(mine, hit, again)}")
             continue
         mine, told = ours.ordered_outcomes(), theirs.ordered_outcomes()
         tally["steps"] += len(hit)
