@@ -33,8 +33,8 @@ number), so that each run of a commit meets the same answers, and a
 failure is the commit's; ORACLE_SEED=fresh starts from a random seed;
 ORACLE_SEED=N runs the one seed N alone, which replays a failure. A failure
 says its seed and its input. A run on which the program itself does not end
-within seconds, or that hits more than ORACLE_HIT_LIMIT lines (12000), is
-not judged, and said so.
+within seconds, or stops on a signal, or that hits more than
+ORACLE_HIT_LIMIT lines (12000), is not judged, and said so.
 
 oracle.txt says what is expected instead of agreement, for a known fault:
 `NAME fails SIGN`, with the reason above it, or `* fails SIGN` for a fault
@@ -552,9 +552,11 @@ def one_run(native, program, page, given, structure, scratch, source, tally):
     """The differences of one run on `given`, or a note that it is not
     judged, as (differences, note)."""
     try:
-        subprocess.run([native], input=given, capture_output=True, timeout=PLAIN_DEADLINE)
+        plain = subprocess.run([native], input=given, capture_output=True, timeout=PLAIN_DEADLINE)
     except subprocess.TimeoutExpired:
         return [], f"not judged: the program itself does not end within {PLAIN_DEADLINE} s"
+    if plain.returncode < 0:
+        return [], f"not judged: the program itself stops on signal {-plain.returncode}"
     answers, fifo, out = scratch / "answers", scratch / "fifo", scratch / "debugger.json"
     answers.write_bytes(given)
     fifo.unlink(missing_ok=True)
@@ -566,8 +568,10 @@ def one_run(native, program, page, given, structure, scratch, source, tally):
     seen = [json.loads(line) for line in out.read_text().splitlines()]
     if "cut" in seen[-1]:
         return [], f"not judged: it hits more than {seen[-1]['cut']} lines"
-    recorded = subprocess.run(["node", HERE / "record.mjs", page, program, answers], capture_output=True, timeout=300,
-                              check=True)
+    recorded = subprocess.run(["node", HERE / "record.mjs", page, program, answers], capture_output=True, timeout=300)
+    if recorded.returncode != 0:
+        said = recorded.stderr.decode(errors="replace").strip().splitlines()
+        return [f"the web build's run failed: {said[-1] if said else recorded.returncode}"], None
     recorded = [json.loads(line) for line in recorded.stdout.decode().splitlines()]
     return judge(recorded, seen, structure, tally), None
 
