@@ -235,7 +235,7 @@ fifo = os.open(os.environ["ORACLE_FIFO"], os.O_RDWR)
 # Standard output, unbuffered from main's start, is written as the program
 # puts it: each write is the doing of the line that runs then.
 gdb.execute(f"start < {os.environ['ORACLE_FIFO']}", to_string=True)
-gdb.execute("call (int) setvbuf(stdout, (char *) 0, 2, 0)", to_string=True)
+gdb.execute("call (int) setvbuf(*(void **) &stdout, (char *) 0, 2, 0)", to_string=True)
 gdb.execute("catch syscall read write", to_string=True)
 # Each stop is the catchpoint, at a system call's entry or return in turn,
 # or the end of a run too long.

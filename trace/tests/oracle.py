@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """The page's record of a program judged by a debugger: the program built
-natively (g++ -O0 -g) and run under gdb (debugger.py), and its web build run
+natively (g++ -O0 -g, static) and run under gdb (debugger.py), and its web build run
 under node with the page's own runtime and reader (record.mjs), on the same
 answers. For each answer, these must agree: the lines that ran, in order;
 the outcome of each condition (true or false, the case a switch took, or
@@ -548,16 +548,16 @@ def missing_tools(page, wasm, web):
     return missing
 
 
-def one_run(native, program, page, given, structure, scratch, source, tally):
-    """The differences of one run on `given`, or a note that it is not
-    judged, as (differences, note)."""
+def seen_natively(native, given, scratch, number, source):
+    """What the debugger saw of a run on `given`, as debugger.py's lines,
+    or a note that the run is not judged."""
     try:
         plain = subprocess.run([native], input=given, capture_output=True, timeout=PLAIN_DEADLINE)
     except subprocess.TimeoutExpired:
-        return [], f"not judged: the program itself does not end within {PLAIN_DEADLINE} s"
+        return f"not judged: the program itself does not end within {PLAIN_DEADLINE} s"
     if plain.returncode < 0:
-        return [], f"not judged: the program itself stops on signal {-plain.returncode}"
-    answers, fifo, out = scratch / "answers", scratch / "fifo", scratch / "debugger.json"
+        return f"not judged: the program itself stops on signal {-plain.returncode}"
+    answers, fifo, out = scratch / f"answers{number}", scratch / "fifo", scratch / "debugger.json"
     answers.write_bytes(given)
     fifo.unlink(missing_ok=True)
     os.mkfifo(fifo)
@@ -567,13 +567,26 @@ def one_run(native, program, page, given, structure, scratch, source, tally):
                    capture_output=True, timeout=300, check=True)
     seen = [json.loads(line) for line in out.read_text().splitlines()]
     if "cut" in seen[-1]:
-        return [], f"not judged: it hits more than {seen[-1]['cut']} lines"
-    recorded = subprocess.run(["node", HERE / "record.mjs", page, program, answers], capture_output=True, timeout=300)
-    if recorded.returncode != 0:
-        said = recorded.stderr.decode(errors="replace").strip().splitlines()
-        return [f"the web build's run failed: {said[-1] if said else recorded.returncode}"], None
-    recorded = [json.loads(line) for line in recorded.stdout.decode().splitlines()]
-    return judge(recorded, seen, structure, tally), None
+        return f"not judged: it hits more than {seen[-1]['cut']} lines"
+    return seen
+
+
+def recorded_on_the_page(page, program, inputs):
+    """The page's record of a run on each of the files `inputs`, each as
+    record.mjs's lines, or the message of a run that failed."""
+    if not inputs:
+        return []
+    done = subprocess.run(["node", HERE / "record.mjs", page, program, *inputs], capture_output=True, timeout=600)
+    if done.returncode != 0:
+        said = done.stderr.decode(errors="replace").strip().splitlines()
+        sys.exit(f"oracle.py: record.mjs failed: {said[-1] if said else done.returncode}")
+    runs, lines = [], []
+    for line in done.stdout.decode().splitlines():
+        lines.append(json.loads(line))
+        if "status" in lines[-1] or "failed" in lines[-1]:
+            runs.append(lines if "status" in lines[-1] else lines[-1]["failed"])
+            lines = []
+    return runs
 
 
 def main(name, source, page, *options):
@@ -621,12 +634,21 @@ def main(name, source, page, *options):
             else:
                 wasm = made
         native = scratch / "native"
-        subprocess.run(["g++", "-std=c++20", "-O0", "-g", "-no-pie", source, "-o", native], check=True, timeout=120)
+        # Linked statically, the program starts under gdb without the libraries to load.
+        subprocess.run(["g++", "-std=c++20", "-O0", "-g", "-no-pie", "-static", source, "-o", native], check=True,
+                       timeout=120)
         structure = Structure(source, "clang++") if runs else None
-        for given, seed in runs:
-            differences, note = one_run(native, wasm, page, given, structure, scratch, source, tally)
-            if note:
-                notes.append(f"{describe(given, seed)}: {note}")
+        judged = []  # the runs to judge: (input, seed, what the debugger saw)
+        for number, (given, seed) in enumerate(runs):
+            seen = seen_natively(native, given, scratch, number, source)
+            if isinstance(seen, str):
+                notes.append(f"{describe(given, seed)}: {seen}")
+            else:
+                judged.append((given, seed, seen, scratch / f"answers{number}"))
+        recorded = recorded_on_the_page(page, wasm, [answers for *_, answers in judged])
+        for (given, seed, seen, _), ours in zip(judged, recorded):
+            differences = [f"the web build's run failed: {ours}"] if isinstance(ours, str) else judge(
+                ours, seen, structure, tally)
             if differences:
                 found.append((given, seed, differences))
     return verdict(name, signs, found, notes, len(runs), first, origin, count, tally)
