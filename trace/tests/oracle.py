@@ -1,15 +1,15 @@
 # SPDX-License-Identifier: MIT
 """The page's record of a program judged by a debugger: the program built
-natively (g++ -O0 -g, static) and run under gdb (debugger.py), and its web build run
-under node with the page's own runtime and reader (record.mjs), on the same
-answers. For each answer, these must agree: the lines that ran, in order;
-the outcome of each condition (true or false, the case a switch took, or
-none); what each step wrote to standard output and to standard error; the
-values of main's variables before each step of main; where the program
-waits, and main's variables there; and at the end, the exit status.
-Every line that the debugger hits counts, in a step of the page or not
-(but for the conventions below): a function that runs unwatched shows as
-lines that the debugger alone hits.
+natively (g++ -O0 -g, linked statically) and run under gdb (debugger.py),
+and its web build run under node with the page's own runtime and reader
+(record.mjs), on the same answers. For each answer, these must agree: the
+lines that ran, in order; the outcome of each condition (true or false,
+the case a switch took, or none); what each step wrote to standard output
+and to standard error; the values of main's variables before each step of
+main; where the program waits, and main's variables there; and at the end,
+the exit status. Every line that the debugger hits counts, in a step of
+the page or not (but for the conventions below): a function that runs
+unwatched shows as lines that the debugger alone hits.
 
     python3 oracle.py NAME SOURCE PAGE (--wasm=FILE | --web-build=DIR)
                       [--input=TEXT...] [--inputs=FILE] [--require]
