@@ -153,8 +153,11 @@ def values_of(main, line):
     block = main.block()
     while block is not None:
         for symbol in block:
-            # A variable declared on this line is being declared.
-            if symbol.is_variable and symbol.name not in names and symbol.line < line:
+            # A variable declared on this line is being declared; the
+            # compiler's own (a range-for's __for_range) are no variables
+            # of the program, whose names may not begin with __.
+            if (symbol.is_variable and symbol.name not in names and symbol.line < line
+                    and not symbol.name.startswith("__")):
                 names.add(symbol.name)
                 variables.append(symbol)
         if block.function is not None:
@@ -162,7 +165,16 @@ def values_of(main, line):
         block = block.superblock
     values = {s.name: s.value(main) for s in variables}
     places = [(name, int(v.address), v.type.sizeof) for name, v in values.items() if v.address is not None]
-    return {name: shown(v, places) for name, v in values.items()}
+    return {name: shown_or_why(v, places) for name, v in values.items()}
+
+
+def shown_or_why(value, places):
+    """`value` shown, or why gdb could not show it: a breakpoint whose
+    stop() failed would stop the program."""
+    try:
+        return shown(value, places)
+    except gdb.error as error:
+        return f"? ({error})"
 
 
 def seen():
@@ -235,7 +247,10 @@ fifo = os.open(os.environ["ORACLE_FIFO"], os.O_RDWR)
 # Standard output, unbuffered from main's start, is written as the program
 # puts it: each write is the doing of the line that runs then.
 gdb.execute(f"start < {os.environ['ORACLE_FIFO']}", to_string=True)
-gdb.execute("call (int) setvbuf(*(void **) &stdout, (char *) 0, 2, 0)", to_string=True)
+try:
+    gdb.execute("call (int) setvbuf(*(void **) &stdout, (char *) 0, 2, 0)", to_string=True)
+except gdb.error:  # a program without C's streams: nothing to unbuffer
+    pass
 gdb.execute("catch syscall read write", to_string=True)
 # Each stop is the catchpoint, at a system call's entry or return in turn,
 # or the end of a run too long.

@@ -563,9 +563,12 @@ def seen_natively(native, given, scratch, number, source):
     os.mkfifo(fifo)
     environment = {**os.environ, "ORACLE_SOURCE": str(source), "ORACLE_INPUT": str(answers),
                    "ORACLE_FIFO": str(fifo), "ORACLE_OUT": str(out)}
-    subprocess.run(["gdb", "-batch", "-nx", "-x", HERE / "debugger.py", "--args", native], env=environment,
-                   capture_output=True, timeout=300, check=True)
-    seen = [json.loads(line) for line in out.read_text().splitlines()]
+    out.unlink(missing_ok=True)
+    debugger = subprocess.run(["gdb", "-batch", "-nx", "-x", HERE / "debugger.py", "--args", native],
+                              env=environment, capture_output=True, timeout=300)
+    seen = [json.loads(line) for line in out.read_text().splitlines()] if out.exists() else []
+    if not seen or not ({"cut", "status"} & seen[-1].keys()):
+        sys.exit(f"oracle.py: debugger.py failed:\n{debugger.stderr.decode(errors='replace')}")
     if "cut" in seen[-1]:
         return f"not judged: it hits more than {seen[-1]['cut']} lines"
     return seen
