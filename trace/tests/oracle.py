@@ -579,7 +579,8 @@ def recorded_on_the_page(page, program, inputs):
     record.mjs's lines, or the message of a run that failed."""
     if not inputs:
         return []
-    done = subprocess.run(["node", HERE / "record.mjs", page, program, *inputs], capture_output=True, timeout=600)
+    done = subprocess.run(["node", "--expose-gc", HERE / "record.mjs", page, program, *inputs], capture_output=True,
+                          timeout=600)
     if done.returncode != 0:
         said = done.stderr.decode(errors="replace").strip().splitlines()
         sys.exit(f"oracle.py: record.mjs failed: {said[-1] if said else done.returncode}")

@@ -10,7 +10,7 @@
 // last, the exit status, or why the run failed (a trap, say). A run each
 // INPUT, in turn.
 //
-//   node record.mjs PAGE PROGRAM.wasm INPUT...
+//   node --expose-gc record.mjs PAGE PROGRAM.wasm INPUT...
 //
 // PAGE is the page's folder, whose runtime.js runs the program; a
 // package.json above it says that its scripts are modules. Each INPUT is
@@ -22,7 +22,13 @@ import { pathToFileURL } from "node:url";
 const [page, program, ...inputs] = process.argv.slice(2);
 const { run } = await import(pathToFileURL(`${page}/runtime.js`));
 const module = await WebAssembly.compile(readFileSync(program));
-for (const input of inputs) await record(input);
+for (const input of inputs) {
+	await record(input);
+	// The run's memory goes before the next run's is made: left to the
+	// collector, the memories of many runs at times hang node 20 between
+	// two runs, for good. oracle.py runs node with --expose-gc.
+	globalThis.gc?.();
+}
 
 async function record(input) {
 	const lines = readFileSync(input, "latin1").match(/[^\n]*\n|[^\n]+$/g) ?? [];
