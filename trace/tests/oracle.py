@@ -86,7 +86,10 @@ What the two count differently, by convention, and why:
   makes through a reference shows on the page when the call returns, and
   in the debugger at once: comparing at the steps of main alone, the
   return's own step left out, sees both alike. Where the program waits,
-  the variables in scope must be the same too.
+  the variables in scope must be the same too, but where a read goes on
+  from the answer before, nothing else run (the line it read had no end,
+  or held blanks alone): the library fills a string as it reads, and the
+  page shows it as the read began.
 """
 import json
 import os
@@ -375,18 +378,22 @@ def compared(page, debugger, page_end, debugger_end, tally):
                         differing.add(name)
                         problems.append(f"{where}, before line {a.line} (step {i}): {name} is {text} on the page, "
                                         f"{b.values[name]} in the debugger")
-    problems += waiting(page_end, debugger_end)
+    problems += waiting(page_end, debugger_end, [not theirs.lines() for theirs in debugger])
     return problems
 
 
-def waiting(page_end, debugger_end):
-    """Where each answer's read waits, and main's variables there."""
+def waiting(page_end, debugger_end, read_on):
+    """Where each answer's read waits, and main's variables there; but for
+    the values where a read goes on (`read_on`, an account in which the
+    debugger hit no line)."""
     problems = []
     for k, (ours, theirs) in enumerate(zip(page_end[:-1], debugger_end[:-1])):
         where = f"account {k}"
         for key in ("waits", "waitsInMain"):
             if ours[key] != theirs[key]:
                 problems.append(f"{where}: the page {key} {ours[key]}, the debugger {theirs[key]}")
+        if k > 0 and read_on[k]:
+            continue
         # Variables of one name in two blocks: the one in scope, if any,
         # the innermost (declared last).
         values = {}
@@ -621,7 +628,8 @@ def main(name, source, page, *options):
     if alone:
         runs = []
     runs += [(seeded_input(seed), seed) for seed in range(first, first + count)]
-    signs = expected_of(name)
+    # A seed run alone, the runs that show the program's faults are not run.
+    signs = [(sign, required and not alone) for sign, required in expected_of(name)]
     found = []  # each run's differences: (input, seed, differences)
     tally = {"steps": 0, "outcomes": 0, "values": 0}
     notes = []
