@@ -11,6 +11,10 @@ branch, the lines of the statements that its outcome true (or a case)
 runs: an `if`'s first branch, a loop's body, a switch's body. Both are
 spans of lines, [first, last]; a braced branch's are those of its
 statements, without its braces.
+
+    python3 structure.py SOURCE [CLANG]
+
+prints what it finds in SOURCE, and which conditions oracle.py judges.
 """
 import bisect
 import pathlib
