@@ -246,6 +246,10 @@ class Reader:
             del self.buffer[:end]
             return
         while (end := self.buffer.find(BETWEEN, at)) < 0:
+            # The last declaration ends where the dump does: that end may
+            # be read already, and would go with the cut below.
+            if (end := self.buffer.find(LAST_END, at)) >= 0:
+                break
             # What was read goes, but for its last two lines: a location's
             # file and line are on two, and the last line may be cut.
             cut = self.buffer.rfind(b"\n", 0, max(self.buffer.rfind(b"\n"), 0))
@@ -253,11 +257,8 @@ class Reader:
                 self.last_file(cut)
                 del self.buffer[:cut]
             at = 0
-            if not self.more():  # the last declaration
-                end = self.buffer.find(LAST_END)
-                if end < 0:
-                    raise ValueError("clang's dump ends early")
-                break
+            if not self.more():
+                raise ValueError("clang's dump ends early")
         self.last_file(end)
         del self.buffer[: end + len(DECLARATION_END)]
 
