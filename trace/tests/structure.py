@@ -46,12 +46,12 @@ class Declarations(syntax_tree.Reader):
     declarations whole."""
 
     def __init__(self, chunks, target):
-        super().__init__(chunks, target)
+        super().__init__(chunks, target, pathlib.Path(target).read_bytes())
         self.kept, self.depth = [], 0
 
-    def walk(self, node):
+    def walk(self, node, top=True):
         self.depth += 1
-        super().walk(node)
+        super().walk(node, top)
         self.depth -= 1
         if self.depth == 0:
             self.kept.append(node)
@@ -81,12 +81,15 @@ class Structure:
         self.starts = [0] + [i + 1 for i, byte in enumerate(data) if byte == 0x0A]
         self.bodies = {}  # a function body's first offset: its brace lines
         self.statement_lines = set()  # where a statement inside a function begins or ends
+        self.closings = set()  # the lines of a block's closing brace inside a function
         self.conditions = []
         for node in declarations(source, clang):
             self.visit(node, False)
         # The lines of a function's braces that hold no statement: its
-        # opening, and its closing with what leaving it runs.
-        self.braces = {line for lines in self.bodies.values() for line in lines} - self.statement_lines
+        # opening, and its closing with what leaving it runs; and a block's
+        # closing brace, where its locals and a loop's temporaries end.
+        self.braces = ({line for opening, closing in self.bodies.values() for line in (*opening, closing)}
+                       | self.closings) - self.statement_lines
 
     def line(self, location):
         location = location.get("expansionLoc", location)
@@ -111,9 +114,18 @@ class Structure:
         if kind in FUNCTIONS or kind == "LambdaExpr":
             body = next((c for c in reversed(inner) if c.get("kind") == "CompoundStmt"), None)
             if body is not None:
-                self.bodies[body["range"]["begin"].get("offset")] = self.span(body)
+                # From the function's first line: the line table may put
+                # its entry at the line that names it (a member's does).
+                first, last = self.span(node)[0], self.span(body)[1]
+                self.bodies[body["range"]["begin"].get("offset")] = range(first, self.span(body)[0] + 1), last
+        if in_body and kind == "CompoundStmt" and "range" in node:
+            self.closings.add(self.span(node)[1])
         if in_body and kind != "CompoundStmt" and "range" in node:
-            self.statement_lines.update(line for line in self.span(node) if line is not None)
+            begin, end = self.span(node)
+            # A statement that ends with a block ends at its closing brace,
+            # which is the block's.
+            ends_in_block = inner and inner[-1].get("kind") == "CompoundStmt" and self.span(inner[-1])[1] == end
+            self.statement_lines.update(line for line in (begin, None if ends_in_block else end) if line is not None)
         if kind in CONDITIONS and in_body:
             self.condition(node, kind, inner)
         for child in inner:
