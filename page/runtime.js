@@ -89,5 +89,6 @@ export async function run(module, { args, read, out, err, watch = null, stopped 
 		return stop.status;
 	}
 	seen();
-	return status;
+	// The status that the shell would report: main's value cut to 8 bits.
+	return status & 0xff;
 }

@@ -4,9 +4,10 @@
 // abort(), a failed assert, an exception of the library's (std::stoi) and a
 // recursion that overflows the call stack each write what the native build
 // writes, and end with the exit status that a shell reports for the
-// native build's signal. A long double is written as natively. The page
-// says in words what stopped the program and at which line, and marks the
-// line; standard error shows in red.
+// native build's signal. A long double is written as natively. main's
+// value is cut to 8 bits, as the shell cuts it. The page says in words
+// what stopped the program and at which line, and marks the line;
+// standard error shows in red.
 //
 // The table is the native build's behaviour, which the first test checks,
 // with the C++ compiler of this build, in the teacher's folder: what each
@@ -84,7 +85,17 @@ const cases = [
 		line: 9,
 	},
 	{ program: "third", input: "2.5\n", out: "Number: A third: 0.833333\n", err: "", screen: "Number: 2.5\nA third: 0.833333\n", signal: null },
-].map((c) => ({ ...c, status: c.signal ? 128 + constants.signals[c.signal] : 0 }));
+	// main's value, as the shell reports it: its low 8 bits.
+	...[["3", 3], ["-1", 255], ["256", 0], ["-2147483648", 0]].map(([given, status]) => ({
+		program: "given_status",
+		input: `${given}\n`,
+		out: "Status: ",
+		err: "",
+		screen: `Status: ${given}\n`,
+		signal: null,
+		status,
+	})),
+].map((c) => ({ ...c, status: c.status ?? (c.signal ? 128 + constants.signals[c.signal] : 0) }));
 const programs = [...new Set(cases.map((c) => c.program))];
 const page = join(made, "page");
 
@@ -131,7 +142,7 @@ async function stops(browser, base) {
 			const shown = await ended(tab);
 			const status = c.signal
 				? `${c.program} stopped: ${c.words}, at line ${c.line}; exit status ${c.status} (${c.signal}).`
-				: `${c.program} ended: exit status 0.`;
+				: `${c.program} ended: exit status ${c.status}.`;
 			assert.equal(shown.status, status, about(c));
 			assert.equal(shown.red, c.err.replaceAll("\n", ""), about(c));
 			assert.equal(shown.text, c.screen, about(c));
