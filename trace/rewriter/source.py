@@ -7,7 +7,7 @@ a head are the first token past the blanks (spaces and comments) after
 what it places, which is all the lexing done here."""
 import bisect
 
-from refused import Refused
+from refused import Refused, called
 
 
 def located(location, key):
@@ -30,7 +30,7 @@ def span(node):
     """The bytes of the source that `node` covers: [begin, end)."""
     s = span_if_any(node)
     if s is None:
-        raise Refused(offset_of(node), f"{node.get('kind')} with no place in the source")
+        raise Refused(offset_of(node), f"{called(node.get('kind'))} with no place in the source")
     return s
 
 

@@ -4,7 +4,7 @@ main calls, and decides what the watched copy gets where (watch.py lists
 the markers). Each kind of node is handled by a method of its own, named
 as clang names the kind; a kind without one is refused."""
 from edits import Rank
-from refused import Refused
+from refused import Refused, called
 from source import first_token_end, located, offset_of, span, span_if_any
 
 # Functions of C's standard I/O write or read past the streams whose bytes
@@ -13,21 +13,6 @@ C_IO = {
     "printf", "vprintf", "puts", "putchar", "fputs", "fputc", "putc", "fwrite", "fprintf", "vfprintf",
     "perror", "scanf", "vscanf", "fscanf", "vfscanf", "getchar", "getc", "fgetc", "fgets", "gets", "fread",
     "ungetc", "read", "write",
-}
-
-# What a refusal calls a construct, where its kind's name would not say.
-CALLED = {
-    "CXXTryStmt": "try",
-    "LambdaExpr": "a lambda",
-    "CXXThrowExpr": "throw",
-    "StmtExpr": "a statement expression",
-    "GCCAsmStmt": "asm",
-    "CoroutineBodyStmt": "a coroutine",
-    "CoreturnStmt": "co_return",
-    "CoawaitExpr": "co_await",
-    "CoyieldExpr": "co_yield",
-    "IndirectGotoStmt": "a computed goto",
-    "BlockExpr": "a block",
 }
 
 
@@ -99,7 +84,7 @@ class Visitor:
         return self.places.number_of(node.get("referencedDecl", {}).get("id"))
 
     def refuse(self, node, what=None):
-        raise Refused(offset_of(node), what or CALLED.get(node.get("kind"), node.get("kind")))
+        raise Refused(offset_of(node), what or called(node.get("kind")))
 
     def declarations(self, node, scope_begin, form):
         """Registers the variables that `node` declares, in main, in scope
