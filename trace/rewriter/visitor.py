@@ -45,7 +45,6 @@ class Visitor:
         self.in_main = False
         self.callees = []  # names of the functions called, to watch next
         self.callees_seen = {"main"}
-        self.here = None  # the site of the statement being watched
 
     # What goes where.
 
@@ -65,7 +64,6 @@ class Visitor:
         begin, end = span(node)
         s = self.site(begin, begin, end - 1 if last is None else last)
         self.insert(begin, lambda: f"watch::reached({s.number}); ", Rank.MARKER)
-        self.here = s
         return s
 
     def closes(self, at):
@@ -197,22 +195,9 @@ class Visitor:
             if name not in self.callees_seen:
                 self.callees_seen.add(name)
                 self.callees.append(name)
-            self.returns(node, name)
         for argument in arguments:
             if self.lent(argument):
                 self.wrap(argument, "watch::out_argument(", ")")
-
-    def returns(self, node, name):
-        """Once a function of the source that `node` calls returns, the
-        statement that called it goes on: a step of its own, on which what
-        it writes after the call is recorded."""
-        if name not in self.definitions.functions:
-            return
-        s = self.here
-        if node.get("type", {}).get("qualType") == "void":
-            self.wrap(node, "(", lambda: f", watch::call_returned({s.number}))")
-        else:
-            self.wrap(node, lambda: f"watch::call_returned({s.number}, ", ")")
 
     def lent(self, argument):
         """Whether a call may write into one of main's variables through
@@ -272,6 +257,9 @@ class Visitor:
         if not body:
             return
         self.in_main = is_main
+        if not is_main:
+            # Once it returns, the statement that called it goes on.
+            self.insert(span(body[0])[0] + 1, " watch::Frame watch_frame;", Rank.BODY_BEGINS)
         self.statement(body[0])
 
     # Statements: a method for each kind.
@@ -396,6 +384,10 @@ class Visitor:
             declaration = variable["inner"][0]
             self.scalar(declaration)
             shown = declaration["type"].get("qualType")
+            if peeled(self.initialiser(declaration), ("ExprWithCleanups",)).get("kind") == "MaterializeTemporaryExpr":
+                # A reference bound to a temporary: the value, which the
+                # variable then keeps alive as it kept the temporary.
+                shown = f"std::remove_cvref_t<{shown}>"
             begins, numbers = self.declarations(variable, span(variable)[1], "watch::{call}({index}, {name}); ")
             undeclare = "".join(f"watch::undeclared({n}), " for n in numbers)
             self.wrap(

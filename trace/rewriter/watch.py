@@ -37,9 +37,10 @@ lines they concern:
 - around what may set a variable: watch::assigned(a = b),
   watch::extract(in, target) for in >> target, and watch::out_argument(argument)
   for a call's argument through which it may write;
-- around a call of a function of SOURCE: watch::call_returned(S, call), or
-  (call, watch::call_returned(S)) for one that returns nothing: once it returns,
-  its statement goes on, a step of its own.
+- first in each function of SOURCE but main: watch::Frame watch_frame; which,
+  once the function has returned, makes the statement that called it go on,
+  a step of its own. The call itself is left as it is: a temporary that it
+  gives lives as long as in SOURCE.
 
 Each construct is handled by a method of its own. Any other stops the
 build with FILE:LINE: <what> is not supported by the trace: a construct is

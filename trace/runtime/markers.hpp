@@ -35,6 +35,9 @@ inline Live live[WATCH_VARIABLES];
 inline const void *out_arguments[8];
 inline u32 out_argument_count = 0;
 inline u32 pending_switch = 0; // 1 + the step of a switch that has not yet jumped
+// 1 + the site that the program reached last, 0 before any: once a
+// function of the source returns, the statement that called it goes on.
+inline u32 running_site = 0;
 
 // The variable that holds `address`, if one of main's in scope does.
 inline int holder_of(const void *address)
@@ -145,6 +148,7 @@ inline void undeclared(unsigned i) { live[i] = Live{}; }
 inline void arrive_at(unsigned site)
 {
 	start_answer_if_taken();
+	running_site = site + 1;
 	if (!watch_sites[site].in_main) {
 		note_values();
 		return;
@@ -196,11 +200,25 @@ inline void call_returned(unsigned site)
 	add_step(site, Kind::resumed);
 }
 
-template <class T> T &&call_returned(unsigned site, T &&value)
-{
-	call_returned(site);
-	return static_cast<T &&>(value);
-}
+// Made first in each watched function but main; ended last, once the
+// function has returned, its value made and its variables gone: then the
+// statement that called it goes on, at the site that it had reached. The
+// call and its value are left as they were, and so is the life of each
+// temporary. A function of the source called before main, or called by
+// the compiler (constexpr), has no caller here.
+class Frame {
+	u32 caller;
+
+public:
+	constexpr Frame() noexcept : caller(std::is_constant_evaluated() ? 0 : running_site) {}
+	Frame(const Frame &) = delete;
+	Frame &operator=(const Frame &) = delete;
+	constexpr ~Frame()
+	{
+		if (caller)
+			call_returned(caller - 1);
+	}
+};
 
 // A case or default label at `site` is reached: a switch's jump, or a fall
 // from the case before.
@@ -277,13 +295,13 @@ template <class T, class E> T outcome_as(unsigned site, E &&value)
 	return v;
 }
 
-// The value that the switch at `site` is on: the label that it jumps to
-// says which case it took (reached_label()).
-template <class T> T switch_on(unsigned site, T value)
+// The value that the switch at `site` is on, as it was, not copied: the
+// label that it jumps to says which case it took (reached_label()).
+template <class T> T &&switch_on(unsigned site, T &&value)
 {
 	const u32 at = record_outcome(site, Kind::reached);
 	pending_switch = at < watch_record.steps ? at + 1 : 0;
-	return value;
+	return static_cast<T &&>(value);
 }
 
 // The variable numbered `i` is `v`, whose declaration has just run and
