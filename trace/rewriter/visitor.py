@@ -22,11 +22,6 @@ def is_statement(kind):
     return kind.endswith("Stmt")
 
 
-def is_expression_statement(kind):
-    """Whether a kind, where a statement stands, is an expression that is
-    watched as a statement: one of these names (a literal is not, nor an
-    ExprWithCleanups)."""
-    return kind.endswith("Expr") or kind.endswith("Operator")
 
 
 def peeled(node, kinds=("ImplicitCastExpr", "ParenExpr", "ExprWithCleanups", "MaterializeTemporaryExpr")):
@@ -281,10 +276,10 @@ class Visitor:
             if kind == "CompoundStmt":
                 self.insert(begin + 1, " ", Rank.BODY_BEGINS)
             self.insert(begin + 1 if kind == "CompoundStmt" else begin, begins, Rank.BODY_BEGINS)
-        if is_expression_statement(kind):
-            method = self.expression_statement
-        else:
-            method = getattr(self, kind, None) if is_statement(kind) else None
+        if is_statement(kind):
+            method = getattr(self, kind, None)
+        else:  # an expression, watched as a statement, if it is watched at all
+            method = self.expression_statement if self.expression_method(kind) else None
         if method is None:
             self.refuse(node)
         method(node)
@@ -469,10 +464,18 @@ class Visitor:
         if not isinstance(node, dict) or not node:  # an absent part
             return
         kind = str(node.get("kind"))
-        method = None if is_statement(kind) else getattr(self, kind, None)
+        method = self.expression_method(kind)
         if method is None:
             self.refuse(node)
         method(node)
+
+    def expression_method(self, kind):
+        """The method that watches an expression of `kind`, or None."""
+        return None if is_statement(kind) or not kind[:1].isupper() else getattr(self, kind, None)
+
+    def known(self, node):
+        """An expression that the compiler evaluates, or never runs (the
+        operand of sizeof): nothing of it is watched."""
 
     def parts(self, node):
         """An expression that needs nothing of its own: its parts are watched."""
@@ -480,18 +483,18 @@ class Visitor:
             self.expression(child)
 
     # Names, and values read through them.
-    DeclRefExpr = MemberExpr = ArraySubscriptExpr = PredefinedExpr = parts
+    DeclRefExpr = MemberExpr = ArraySubscriptExpr = PredefinedExpr = CXXThisExpr = SourceLocExpr = parts
 
-    # Literals.
-    IntegerLiteral = FloatingLiteral = CharacterLiteral = StringLiteral = parts
-    CXXBoolLiteralExpr = CXXNullPtrLiteralExpr = UserDefinedLiteral = parts
+    # Literals; NULL is GNUNullExpr.
+    IntegerLiteral = FloatingLiteral = CharacterLiteral = StringLiteral = ImaginaryLiteral = parts
+    CXXBoolLiteralExpr = CXXNullPtrLiteralExpr = UserDefinedLiteral = GNUNullExpr = FixedPointLiteral = parts
 
     # Operators that set no variable but one already set, or none.
     UnaryOperator = CompoundAssignOperator = ConditionalOperator = CXXRewrittenBinaryOperator = parts
 
     # Conversions.
     ImplicitCastExpr = CXXStaticCastExpr = CStyleCastExpr = CXXFunctionalCastExpr = parts
-    CXXConstCastExpr = CXXReinterpretCastExpr = parts
+    CXXConstCastExpr = CXXReinterpretCastExpr = CXXDynamicCastExpr = BuiltinBitCastExpr = CXXTypeidExpr = parts
 
     # What clang wraps around an expression, or puts in for one.
     ParenExpr = ExprWithCleanups = MaterializeTemporaryExpr = CXXBindTemporaryExpr = ConstantExpr = parts
@@ -502,8 +505,12 @@ class Visitor:
     CXXConstructExpr = CXXTemporaryObjectExpr = InitListExpr = CXXScalarValueInitExpr = parts
     CXXStdInitializerListExpr = ParenListExpr = parts
 
-    # What is known as the program is compiled.
-    UnaryExprOrTypeTraitExpr = CXXNoexceptExpr = parts
+    # The free store.
+    CXXNewExpr = CXXDeleteExpr = parts
+
+    # What is known as the program is compiled, or is never run.
+    UnaryExprOrTypeTraitExpr = CXXNoexceptExpr = TypeTraitExpr = ArrayTypeTraitExpr = ExpressionTraitExpr = known
+    ConceptSpecializationExpr = RequiresExpr = OffsetOfExpr = known
 
     def BinaryOperator(self, node):
         if node.get("opcode") == "=":
