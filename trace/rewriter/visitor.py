@@ -3,6 +3,8 @@
 main calls, and decides what the watched copy gets where (watch.py lists
 the markers). Each kind of node is handled by a method of its own, named
 as clang names the kind; a kind without one is refused."""
+import re
+
 from edits import Rank
 from refused import Refused, called
 from source import first_token_end, located, offset_of, span, span_if_any
@@ -22,6 +24,22 @@ def is_statement(kind):
     return kind.endswith("Stmt")
 
 
+# The declarations of variables.
+VARIABLES = {"VarDecl", "DecompositionDecl"}
+
+# A type of an array whose length is known only as the program runs: one
+# with brackets that hold other than digits.
+VARIABLE_LENGTH = re.compile(r"\[(?!\d*\])")
+
+# What a function may declare that runs no code: a declaration that gives
+# a name to a type, a namespace or a function declared elsewhere.
+NAMING = {
+    "UsingDirectiveDecl", "UsingDecl", "UsingEnumDecl", "UsingShadowDecl", "NamespaceAliasDecl", "TypedefDecl",
+    "TypeAliasDecl", "EnumDecl", "StaticAssertDecl", "FunctionDecl", "EmptyDecl", "CXXRecordDecl",
+}
+
+# The functions of a class.
+MEMBER_FUNCTIONS = {"CXXMethodDecl", "CXXConstructorDecl", "CXXDestructorDecl", "CXXConversionDecl"}
 
 
 def peeled(node, kinds=("ImplicitCastExpr", "ParenExpr", "ExprWithCleanups", "MaterializeTemporaryExpr")):
@@ -86,23 +104,57 @@ class Visitor:
         given, numbers = "", []
         for declaration in node.get("inner", []):
             kind = declaration.get("kind")
-            if kind != "VarDecl":
-                self.refuse(declaration, f"a declaration of a {kind.removesuffix('Decl').lower() or 'kind'} in a function")
+            if kind not in VARIABLES:
+                self.declared(declaration)
+                continue
+            self.local(declaration)
             for child in declaration.get("inner", []):
-                self.expression(child)
+                if child.get("kind") != "BindingDecl":
+                    self.expression(child)
             if not self.in_main:
                 continue
-            index = self.places.variable(
-                declaration["id"],
-                declaration["name"],
-                self.source.line(located(declaration["loc"], "offset")),
-                scope_begin,
-                self.scopes[-1] if self.scopes else scope_begin,
-            )
-            call = "declared_set" if declaration.get("init") or self.is_class(declaration) else "declared_unset"
-            given += form.format(call=call, index=index, name=declaration["name"])
-            numbers.append(index)
+            # A structured binding's names are main's variables, each set.
+            named = [declaration] if kind == "VarDecl" else [
+                child for child in declaration.get("inner", []) if child.get("kind") == "BindingDecl"]
+            for variable in named:
+                index = self.places.variable(
+                    variable["id"],
+                    variable["name"],
+                    self.source.line(located(variable["loc"], "offset")),
+                    scope_begin,
+                    self.scopes[-1] if self.scopes else scope_begin,
+                )
+                call = "declared_set" if declaration.get("init") or self.is_class(declaration) else "declared_unset"
+                given += form.format(call=call, index=index, name=variable["name"])
+                numbers.append(index)
         return given, numbers
+
+    def local(self, declaration):
+        """A variable's declaration in a function: one of a type whose size is
+        known only as the program runs (an extension of C's) is refused."""
+        shown = declaration.get("type", {})
+        if any(VARIABLE_LENGTH.search(shown.get(key, "")) for key in ("qualType", "desugaredQualType")):
+            self.refuse(declaration, "a variable-length array")
+
+    def declared(self, declaration):
+        """A declaration in a function that declares no variable: one that
+        names a type, a namespace or a function runs no code. A class of the
+        function's own may not have functions of its own: they would run
+        unwatched."""
+        kind = declaration.get("kind")
+        if kind not in NAMING:
+            self.refuse(declaration, f"{called(kind)} in a function")
+        if kind in ("TypedefDecl", "TypeAliasDecl"):
+            self.local(declaration)
+        if kind == "CXXRecordDecl":
+            for member in declaration.get("inner", []):
+                if member.get("isImplicit"):  # the class's own name, or what the compiler writes
+                    continue
+                if member.get("kind") == "CXXRecordDecl":
+                    self.declared(member)
+                elif member.get("kind") in MEMBER_FUNCTIONS and any(
+                        c.get("kind") == "CompoundStmt" for c in member.get("inner", [])):
+                    self.refuse(member, "a function of a class defined in a function")
 
     @staticmethod
     def is_class(declaration):
@@ -322,6 +374,9 @@ class Visitor:
 
     def DeclStmt(self, node):
         end = self.source.statement_end(node)
+        if not any(d.get("kind") in VARIABLES for d in node.get("inner", [])):
+            self.declarations(node, end, "")  # what it names runs no code: no step
+            return
         self.marker(node, end - 1)
         self.insert(end, self.declarations(node, end, " watch::{call}({index}, {name});")[0], Rank.REGISTRATION)
 
