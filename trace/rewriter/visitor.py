@@ -38,6 +38,13 @@ NAMING = {
     "TypeAliasDecl", "EnumDecl", "StaticAssertDecl", "FunctionDecl", "EmptyDecl", "CXXRecordDecl",
 }
 
+# The statements that hold others, or a head: a macro that begins one and
+# does not end it leaves no place for their markers.
+HOLDING = {
+    "CompoundStmt", "IfStmt", "SwitchStmt", "WhileStmt", "DoStmt", "ForStmt", "CXXForRangeStmt", "CaseStmt",
+    "DefaultStmt", "LabelStmt",
+}
+
 # The functions of a class.
 MEMBER_FUNCTIONS = {"CXXMethodDecl", "CXXConstructorDecl", "CXXDestructorDecl", "CXXConversionDecl"}
 
@@ -49,6 +56,16 @@ def peeled(node, kinds=("ImplicitCastExpr", "ParenExpr", "ExprWithCleanups", "Ma
     return node
 
 
+class Unit:
+    """The use of a macro, watched as one: edits may go around the node that
+    it gives, `top`, never into it. What in it may set one of main's
+    variables is noted before the statement that holds it."""
+
+    def __init__(self, use, top):
+        self.use, self.top = use, top
+        self.writes = []  # the numbers of main's variables that it may set
+
+
 class Visitor:
     def __init__(self, source, edits, places, definitions):
         self.source, self.edits, self.places = source, edits, places
@@ -58,11 +75,20 @@ class Visitor:
         self.in_main = False
         self.callees = []  # names of the functions called, to watch next
         self.callees_seen = {"main"}
+        self.statement_at = None  # where the statement being watched begins
+        self.unit = None  # the use of a macro being watched, a Unit
 
     # What goes where.
 
     def insert(self, at, text, rank, order=(0, 0)):
-        self.edits.insert(at, text, rank, order)
+        """Inserts `text` at `at`: never into the use of a macro."""
+        if self.unit is None or not self.unit.use[0] < at < self.unit.use[1]:
+            self.edits.insert(at, text, rank, order)
+
+    def editable(self, node):
+        """Whether edits may go around `node`: one that a macro's use gives
+        may have them only if it is all of what the use gives."""
+        return self.unit is None or node is self.unit.top
 
     def site(self, offset, first, last=None):
         line = self.source.line
@@ -70,7 +96,37 @@ class Visitor:
 
     def wrap(self, node, before, after):
         """Puts `before` and `after` around the expression `node`."""
-        self.edits.wrap(*span(node), before, after)
+        if self.editable(node):
+            self.edits.wrap(*span(node), before, after)
+
+    def noted(self, node, target, before, after):
+        """Puts `before` and `after` around `node`, which may set `target`.
+        Inside a macro's use, which they cannot go into, the variables of
+        main that `target` names are noted as lent before its statement."""
+        if self.editable(node):
+            self.wrap(node, before, after)
+        else:
+            self.unit.writes += self.named(target)
+
+    def named(self, node):
+        """The numbers of main's variables that the expression `node` names."""
+        found = [] if (n := self.variable(node)) is None else [n]
+        for child in node.get("inner", []):
+            if isinstance(child, dict):
+                found += self.named(child)
+        return found
+
+    def watched_as_one(self, node, watch):
+        """Watches `node`, all of which a macro's use gives, with `watch`, as
+        one: nothing goes into the use. What in it may set a variable of main
+        in scope before its statement is lent there."""
+        self.unit = unit = Unit(self.source.use_of(node), node)
+        watch(node)
+        self.unit = None
+        for number in dict.fromkeys(unit.writes):
+            v = self.places.variables[number]
+            if self.statement_at is not None and v.begin <= self.statement_at <= v.end:
+                self.insert(self.statement_at, f"watch::lent({v.name}); ", Rank.MARKER)
 
     def marker(self, node, last=None):
         """A step at the start of `node`, whose lines run to `last`."""
@@ -244,7 +300,7 @@ class Visitor:
                 self.callees.append(name)
         for argument in arguments:
             if self.lent(argument):
-                self.wrap(argument, "watch::out_argument(", ")")
+                self.noted(argument, argument, "watch::out_argument(", ")")
 
     def lent(self, argument):
         """Whether a call may write into one of main's variables through
@@ -277,7 +333,12 @@ class Visitor:
         return target.get("valueCategory") == "lvalue" and "(" not in target.get("type", {}).get("qualType", "(")
 
     def extract(self, node):
-        """in >> target becomes watch::extract(in, target)."""
+        """in >> target becomes watch::extract(in, target); inside a macro's
+        use, which it cannot go into, the target is lent."""
+        if self.unit is not None:
+            self.unit.writes += self.named(node["inner"][2])
+            self.parts(node)
+            return
         self.wrap(node, "watch::extract(", ")")
         self.edits.replace(*span(node["inner"][0]), ",")
         self.expression(node["inner"][1])
@@ -303,6 +364,7 @@ class Visitor:
         body = [child for child in node.get("inner", []) if child.get("kind") == "CompoundStmt"]
         if not body:
             return
+        self.source.place_uses(node)
         self.in_main = is_main
         if not is_main:
             # Once it returns, the statement that called it goes on.
@@ -319,22 +381,63 @@ class Visitor:
         if not kind:  # an absent part
             return
         begin, _ = span(node)
-        if not braced and kind != "CompoundStmt":
+        use = self.source.use_of(node)
+        block = kind == "CompoundStmt" and use is None  # braces of the source's own
+        if not braced and not block:
             self.insert(begin, "{ ", Rank.OPEN_BRACE)
             self.insert(self.source.statement_end(node), " }", Rank.CLOSE_BRACE)
         if closes or not braced and kind == "DeclStmt":
-            self.closes(span(node)[1] - 1 if kind == "CompoundStmt" else self.source.statement_end(node))
+            self.closes(span(node)[1] - 1 if block else self.source.statement_end(node))
         if begins:
-            if kind == "CompoundStmt":
+            if block:
                 self.insert(begin + 1, " ", Rank.BODY_BEGINS)
-            self.insert(begin + 1 if kind == "CompoundStmt" else begin, begins, Rank.BODY_BEGINS)
+            self.insert(begin + 1 if block else begin, begins, Rank.BODY_BEGINS)
         if is_statement(kind):
             method = getattr(self, kind, None)
         else:  # an expression, watched as a statement, if it is watched at all
             method = self.expression_statement if self.expression_method(kind) else None
         if method is None:
             self.refuse(node)
-        method(node)
+        outer, self.statement_at = self.statement_at, begin
+        if use is None and "use" in node["range"]["begin"] and kind in HOLDING:
+            self.refuse(node, f"{called(kind)} that a macro begins")
+        if use is None or self.unit is not None:
+            method(node)
+        elif method in (self.expression_statement, self.DeclStmt):
+            # A macro's use that is an expression or a declaration: its step,
+            # and its variables' registration after it.
+            self.watched_as_one(node, method)
+        else:
+            # Any other statement that a macro's use gives is one step.
+            self.watched_as_one(node, self.step_of_macro)
+        self.statement_at = outer
+
+    def step_of_macro(self, node):
+        """A statement that a macro's use gives: one step, and its parts
+        looked through for what is refused, the functions that it calls,
+        and what it may set."""
+        self.marker(node, self.source.statement_end(node) - 1)
+        self.looked_through(node)
+
+    def looked_through(self, node):
+        """The parts of a statement of a macro's use, none of which has a
+        marker of its own."""
+        for child in node.get("inner", []):
+            kind = child.get("kind") if isinstance(child, dict) else None
+            if not kind:
+                continue
+            if is_statement(kind):
+                if not hasattr(self, kind):
+                    self.refuse(child)
+                self.looked_through(child)
+            elif kind == "VarDecl":
+                self.local(child)
+                for part in child.get("inner", []):
+                    self.expression(part)
+            elif kind.endswith("Decl"):
+                self.declared(child)
+            else:
+                self.expression(child)
 
     def CompoundStmt(self, node):
         end = span(node)[1]
@@ -522,7 +625,10 @@ class Visitor:
         method = self.expression_method(kind)
         if method is None:
             self.refuse(node)
-        method(node)
+        if self.unit is None and self.source.use_of(node) is not None:
+            self.watched_as_one(node, method)
+        else:
+            method(node)
 
     def expression_method(self, kind):
         """The method that watches an expression of `kind`, or None."""
@@ -569,7 +675,7 @@ class Visitor:
 
     def BinaryOperator(self, node):
         if node.get("opcode") == "=":
-            self.wrap(node, "watch::assigned(", ")")
+            self.noted(node, node["inner"][0], "watch::assigned(", ")")
         self.parts(node)
 
     def CallExpr(self, node):

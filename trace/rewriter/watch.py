@@ -42,6 +42,10 @@ lines they concern:
   a step of its own. The call itself is left as it is: a temporary that it
   gives lives as long as in SOURCE.
 
+The use of a macro is one unit: markers and registrations go around it,
+never into it. Before the statement that holds it, watch::lent(name); for
+each of main's variables that may be set inside it.
+
 Each construct is handled by a method of its own. Any other stops the
 build with FILE:LINE: <what> is not supported by the trace: a construct is
 never passed through unwatched.

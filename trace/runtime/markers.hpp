@@ -357,4 +357,7 @@ template <class T> T &&out_argument(T &&argument)
 	return static_cast<T &&>(argument);
 }
 
+// A variable that a macro's use may set: lent, as to a call.
+template <class T> void lent(T &variable) { out_argument(std::addressof(variable)); }
+
 } // namespace watch
