@@ -265,12 +265,19 @@ class Visitor:
 
     def condition(self, node, at, call="outcome", given=""):
         """Records the outcome of the condition `node` at the site `at`,
-        once the registrations `given` are made."""
+        once the registrations `given` are made. A condition that is a
+        literal is given again after its record, for the compiler to see:
+        `while (true)` stays an endless loop, and a function that returns
+        from inside it does not seem to flow off its end."""
+        literal = peeled(node).get("kind") if call == "outcome" else None
+        kept = self.source.text[slice(*span(node))].decode() if literal in ("CXXBoolLiteralExpr", "IntegerLiteral") else ""
+        # A bool, not a temporary of another type, which would hide it too.
+        cast = literal == "IntegerLiteral"
         self.wrap(
             node,
-            lambda: f"({given}watch::{call}({at.number}, (watch::before_condition({at.number}), " if given
-            else f"watch::{call}({at.number}, (watch::before_condition({at.number}), ",
-            ")))" if given else "))",
+            lambda: ("(" if kept else "") + ("(" + given if given else "")
+            + f"watch::{call}({at.number}, (watch::before_condition({at.number}), " + ("static_cast<bool>(" if cast else ""),
+            (")" if cast else "") + "))" + (")" if given else "") + (f", {kept})" if kept else ""),
         )
         self.expression(node)
 

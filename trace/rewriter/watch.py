@@ -20,7 +20,9 @@ lines they concern:
 - around each condition: watch::outcome(S, (watch::before_condition(S), condition)),
   and for a switch watch::switch_on(S, (watch::before_condition(S), value)); where
   the head declares variables first, their registrations go first:
-  (watch::declared_set(I, name), watch::outcome(...));
+  (watch::declared_set(I, name), watch::outcome(...)); a condition that is a
+  literal comes again after it, (watch::outcome(...), true), for the compiler
+  to see that `while (true)` is endless;
 - for a condition variable of an if or a switch, its declaration becomes
   the init-statement, its value (watch::before_condition(S), value), and the
   condition watch::declared_set(I, name), watch::outcome(S, name);

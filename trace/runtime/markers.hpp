@@ -286,6 +286,14 @@ template <class C> bool outcome(unsigned site, C &&condition)
 	return b;
 }
 
+// A condition that is a bool already, taken as a value: a temporary would
+// hide from the compiler that `(watch::outcome(S, true), true)` is true.
+inline bool outcome(unsigned site, bool condition)
+{
+	record_outcome(site, condition ? Kind::came_true : Kind::came_false);
+	return condition;
+}
+
 // A condition variable's value, as its type `T`, which gives the
 // condition's outcome.
 template <class T, class E> T outcome_as(unsigned site, E &&value)
