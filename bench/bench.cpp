@@ -210,6 +210,46 @@ void web(const fs::path &dir, std::vector<std::string> &missed)
 	}
 }
 
+// Measures the rewriter on the programs' sources and the tracer's course
+// programs, with the web build's compile command (tracer.py); its goal
+// missed, or the reason it could not be measured, goes to `missed`.
+void tracer(std::vector<std::string> &missed)
+{
+	if (!*tool("python3").path) {
+		missed.push_back("the tracer is not measured: it needs python3");
+		return;
+	}
+	const fs::path source_dir = build::source_dir;
+	if (!fs::exists(fs::path(build::web_build_dir) / "compile_commands.json")) {
+		missed.push_back("the tracer is not measured: it needs the web build (cmake --workflow --preset web)");
+		return;
+	}
+	proc::Options options;
+	options.args = {(source_dir / "bench/tracer.py").string(), build::web_build_dir};
+	for (const auto &p : all_programs)
+		options.args.push_back(p.source);
+	std::vector<std::string> course;
+	for (const auto &entry : fs::directory_iterator(source_dir / "trace/tests/course"))
+		if (entry.path().extension() == ".cpp")
+			course.push_back(entry.path().string());
+	std::sort(course.begin(), course.end());
+	options.args.insert(options.args.end(), course.begin(), course.end());
+	options.deadline = 900s;
+	const auto o = proc::run(tool("python3").path, "", options);
+	// Status 3: measured, and a source took longer than the goal.
+	if (o.exit_code != 0 && o.exit_code != 3) {
+		missed.push_back("the tracer is not measured: tracer.py failed\n" + o.err);
+		return;
+	}
+	std::printf("%s", o.out.c_str());
+	if (o.exit_code == 3) {
+		std::string why = o.err;
+		while (!why.empty() && why.back() == '\n')
+			why.pop_back();
+		missed.push_back(why);
+	}
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -307,11 +347,16 @@ try {
 	std::printf("\nweb page: the web build's zip, unpacked\n");
 	web(dir, missed);
 
+	std::printf("\ntracer: the rewriter, as a teacher's page runs it\n");
+	tracer(missed);
+
 	if (!empty_instr)
 		missed.push_back("no instruction counts: install valgrind");
-	std::printf("\ngoals (start-up within %.0f%% of the empty C program's instructions; 100k passes at most %.0fx "
-		    "10k, same peak memory; the calculator pair's answers in Chromium within web.mjs's goal): %s\n",
-		    (instructions_goal - 1) * 100, scale_goal, missed.empty() ? "met" : "MISSED");
+	std::printf(
+		"\ngoals (start-up within %.0f%% of the empty C program's instructions; 100k passes at most %.0fx "
+		"10k, same peak memory; the calculator pair's answers in Chromium within web.mjs's goal; each source "
+		"traced within tracer.py's): %s\n",
+		(instructions_goal - 1) * 100, scale_goal, missed.empty() ? "met" : "MISSED");
 	for (const auto &goal : missed)
 		std::printf("  missed: %s\n", goal.c_str());
 	fs::remove_all(dir);

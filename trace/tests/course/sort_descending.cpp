@@ -4,10 +4,7 @@
 #include <algorithm>
 #include <iostream>
 
-bool descending(int a, int b)
-{
-	return a > b;
-}
+bool descending(int a, int b) { return a > b; }
 
 int main()
 {
