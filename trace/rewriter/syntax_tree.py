@@ -148,18 +148,22 @@ class Reader:
             del self.buffer[:end]
             return
         while (end := self.buffer.find(BETWEEN, at)) < 0:
-            # What was read goes, but for its last two lines: a location's
-            # file and line are on two, and the last line may be cut.
-            cut = self.buffer.rfind(b"\n", 0, max(self.buffer.rfind(b"\n"), 0))
-            if cut > 0:
-                self.last_file(cut)
-                del self.buffer[:cut]
-            at = 0
-            if not self.more():  # the last declaration
+            if self.ended:  # the last declaration
                 end = self.buffer.find(LAST_END)
                 if end < 0:
                     raise ValueError("clang's dump ends early")
                 break
+            # What was read goes, but for its last three lines: a location's
+            # file and line are on two, what is between two declarations and
+            # the end of the last on three, and the last line may be cut.
+            cut = len(self.buffer)
+            for _ in range(3):
+                cut = self.buffer.rfind(b"\n", 0, max(cut, 0))
+            if cut > 0:
+                self.last_file(cut)
+                del self.buffer[:cut]
+            at = 0
+            self.more()
         self.last_file(end)
         del self.buffer[: end + len(DECLARATION_END)]
 
