@@ -49,6 +49,7 @@ class Definitions:
     def __init__(self):
         self.functions = {}  # name: [FunctionDecl with a body], in the order of the source
         self.templates = {}  # name: where the first function template so named is
+        self.types = []  # (scope, node): the structs, enums and aliases declared at the top, in a namespace or in a struct
 
     def named(self, name):
         """The definitions of the functions named `name`. A template is
@@ -66,6 +67,9 @@ class Definitions:
 
 # What holds declarations where a function may be defined.
 CONTEXTS = {"NamespaceDecl", "LinkageSpecDecl"}
+# The declarations of types whose values the record may show, and of
+# names for types.
+TYPES = {"CXXRecordDecl", "EnumDecl", "TypedefDecl", "TypeAliasDecl"}
 
 # clang dumps the tree two spaces a level: the translation unit's
 # declarations follow its "inner", each ends on a line of its own, and
@@ -188,20 +192,25 @@ class Reader:
             for child in value:
                 self.follow(child)
 
-    def walk(self, node):
+    def walk(self, node, scope=()):
         """Follows the locations of the declaration `node`, and notes the
-        functions that it, or a context in it, defines."""
+        functions that it, or a context in it, defines, and the types.
+        `scope` holds the namespaces and structs around it, each a
+        NamespaceDecl or a CXXRecordDecl."""
         self.follow(node.get("loc", {}))
         here, kind = self.current, node.get("kind")
         for key, value in node.items():
-            if key == "inner" and kind in CONTEXTS:
+            if key == "inner" and (kind in CONTEXTS or kind == "CXXRecordDecl" and node.get("completeDefinition")):
+                inner = scope + (node,) if kind != "LinkageSpecDecl" else scope
                 for child in value:
-                    self.walk(child)
+                    self.walk(child, inner)
             elif key != "loc":
                 self.follow(value)
         if not self.in_target(here):
             return
         name = node.get("name")
+        if kind in TYPES and not node.get("isImplicit"):
+            self.definitions.types.append((scope, node))
         if kind == "FunctionTemplateDecl":
             self.definitions.templates.setdefault(name, located(node["loc"], "offset"))
         if kind == "FunctionDecl" and any(c.get("kind") == "CompoundStmt" for c in node.get("inner", [])):

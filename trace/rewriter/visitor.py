@@ -6,6 +6,7 @@ as clang names the kind; a kind without one is refused."""
 from edits import Rank
 from refused import Refused
 from source import first_token_end, located, offset_of, span, span_if_any
+from value_types import ValueTypes
 
 # Functions of C's standard I/O write or read past the streams whose bytes
 # the trace counts, and whose reads it watches.
@@ -55,6 +56,7 @@ class Visitor:
     def __init__(self, source, edits, places, definitions):
         self.source, self.edits, self.places = source, edits, places
         self.definitions = definitions  # the functions of the source
+        self.value_types = ValueTypes(definitions.types)  # what main's variables may hold
         self.scopes = []  # the ends of the scopes that hold the statement being watched
         self.closed = set()  # where a scope's end notes what its variables hold
         self.in_main = False
@@ -114,6 +116,7 @@ class Visitor:
                 self.expression(child)
             if not self.in_main:
                 continue
+            self.value_types.check(declaration)
             index = self.places.variable(
                 declaration["id"],
                 declaration["name"],
@@ -272,6 +275,11 @@ class Visitor:
         """Watches main, whose definitions are `main`, and each function of
         the source that a function watched calls, in the order first called."""
         functions = [(node, True) for node in main]
+        if main:
+            # Where the source's types that main's variables hold are declared, the
+            # header names their fields and values.
+            named = self.value_types.named
+            self.insert(span(main[0])[0], lambda: "WATCH_NAMED_TYPES " if named else "", Rank.MARKER)
         done = set()
         while functions:
             node, is_main = functions.pop(0)

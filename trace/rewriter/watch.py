@@ -80,7 +80,8 @@ def main(source, copy, header, description, *compiler):
         main = definitions.named("main")
         if not main:
             sys.exit(f"watch.py: {source} has no main")
-        Visitor(original, edits, places, definitions).watch(main)
+        visitor = Visitor(original, edits, places, definitions)
+        visitor.watch(main)
     except syntax_tree.NotParsed as failure:
         sys.stderr.write(failure.diagnostics)
         sys.exit(f"watch.py: clang could not parse {source}")
@@ -91,7 +92,7 @@ def main(source, copy, header, description, *compiler):
     body = edits.render(text)
     # The copy's lines are numbered as the source's: diagnostics name them.
     pathlib.Path(copy).write_bytes(b'#line 1 "' + source.encode() + b'"\n' + body)
-    pathlib.Path(header).write_text(places.header())
+    pathlib.Path(header).write_text(places.header(visitor.value_types.header()))
     pathlib.Path(description).write_text(places.description())
 
 

@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: MIT
-// A point read into a struct, a variable whose value the page cannot show
+// Words kept in a std::list, a variable whose value the page cannot show
 #include <iostream>
-
-struct Point {
-	int x;
-	int y;
-};
+#include <list>
+#include <string>
 
 int main()
 {
-	Point p{0, 0};
-	std::cout << "x and y: " << std::flush;
-	if (!(std::cin >> p.x >> p.y))
-		return 1;
-	std::cout << "Distance from the axes: " << p.x + p.y << '\n';
+	std::string word;
+	std::list<std::string> words;
+	while (std::cin >> word)
+		words.push_back(word);
+	std::cout << words.size() << " words\n";
 	return 0;
 }
