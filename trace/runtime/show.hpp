@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -38,8 +39,9 @@ struct Text {
 	explicit Text(u32 bytes_allowed = text_limit) : limit(bytes_allowed) {}
 
 	u32 room() const { return limit - length; }
-	// Adds `n` bytes, whole or not at all.
-	void add(const char *s, std::size_t n)
+	// Adds `n` bytes, whole or not at all. Not inlined: a copy at each call
+	// would weigh on the web page.
+	[[gnu::noinline]] void add(const char *s, std::size_t n)
 	{
 		if (cut || n > room()) {
 			cut = true;
@@ -48,32 +50,65 @@ struct Text {
 		std::memcpy(bytes + length, s, n);
 		length += static_cast<u32>(n);
 	}
-	void add(const char *s) { add(s, std::strlen(s)); }
-	void add(const Text &part) { add(part.bytes, part.length); }
-	void add_number(std::size_t n)
+	[[gnu::noinline]] void add(const char *s) { add(s, std::strlen(s)); }
+	// A count, in decimal.
+	void add_count(std::size_t n)
 	{
 		char number[24];
 		const auto r = std::to_chars(number, number + sizeof number, n);
 		add(number, static_cast<std::size_t>(r.ptr - number));
 	}
+	// The mark of a cut, and the count of what it left out: `… 900 more`,
+	// then `unit`.
+	void add_left(std::size_t left, const char *unit)
+	{
+		add(cut_mark);
+		add(" ");
+		add_count(left);
+		add(" more");
+		add(unit);
+	}
 };
 
-// The bytes that `n` takes in decimal.
-inline std::size_t digits(std::size_t n)
-{
-	std::size_t count = 1;
-	for (; n >= 10; n /= 10)
-		count++;
-	return count;
-}
+// The room that a count takes, kept free where a text may be cut: the
+// digits of the most that a count of wasm32 can be, 4294967295.
+inline constexpr std::size_t count_digits = 10;
 
-// The room that `t` has for a part that must leave `kept` bytes free.
-inline u32 room_leaving(const Text &t, std::size_t kept)
-{
-	return t.room() > kept ? static_cast<u32>(t.room() - kept) : 0;
-}
+// Writes a part of a text in place, within the room that leaves `kept`
+// bytes free; then the text may go on past the part, within its own limit.
+// What the part wrote stays, or goes with back().
+class Part {
+public:
+	Part(Text &text, std::size_t kept) : t(text), begin(text.length), limit(text.limit)
+	{
+		t.limit = t.room() > kept ? static_cast<u32>(t.limit - kept) : t.length;
+	}
+	Part(const Part &) = delete;
+	Part &operator=(const Part &) = delete;
+	~Part() { t.limit = limit; }
+
+	// Ends the part: answers whether it was cut, and lets the text go on.
+	bool end()
+	{
+		const bool cut = t.cut;
+		t.limit = limit;
+		t.cut = false;
+		return cut;
+	}
+	void back() { t.length = begin; }
+
+private:
+	Text &t;
+	u32 begin, limit;
+};
 
 template <class T> void show(Text &t, const T &v);
+
+// Writes a value of type V, at `value`, as show() does: one function for
+// each type, which Elements calls through a pointer, so that the code of
+// Elements is there once.
+using Writer = void (*)(Text &, const void *);
+template <class V> void write_shown(Text &t, const void *value) { show(t, *static_cast<const V *>(value)); }
 
 // The elements of a value in braces, each shown whole while it fits, with
 // room kept for the count of those left, as in `{1, 2, … 998 more}`. The
@@ -90,56 +125,12 @@ public:
 	Elements &operator=(const Elements &) = delete;
 	~Elements() = default;
 
-	// Shows the next element, which `write(Text &)` writes, unless the
-	// text is cut.
-	template <class Write> void next(Write &&write)
-	{
-		if (t.cut)
-			return;
-		const char *separator = index ? ", " : "";
-		const std::size_t count_room =
-			std::strlen(", ") + std::strlen(cut_mark) + 1 + digits(count - index) + std::strlen(" more}");
-		Text part(room_leaving(t, std::strlen(separator) + count_room));
-		write(part);
-		index++;
-		if (!part.cut) {
-			t.add(separator);
-			t.add(part);
-			return;
-		}
-		std::size_t left = count - index + 1;
-		if ((index == 1 || index == count) && part.length) {
-			t.add(separator);
-			t.add(part);
-			separator = ", ";
-			left--;
-		}
-		if (left) {
-			t.add(separator);
-			t.add(cut_mark);
-			t.add(" ");
-			t.add_number(left);
-			t.add(" more");
-		}
-		t.add("}");
-		t.cut = true;
-	}
-	template <class V> void element(const V &value)
-	{
-		next([&value](Text &part) { show(part, value); });
-	}
+	template <class V> void element(const V &value) { next(write_shown<V>, std::addressof(value)); }
+	void element_at(Writer write, const void *value) { next(write, value); }
 	template <class V> void field(const char *name, const V &value)
 	{
-		next([name, &value](Text &part) {
-			part.add(name);
-			part.add(" = ");
-			Text shown(part.room());
-			show(shown, value);
-			if (shown.cut && !shown.length)
-				part.length = 0;
-			part.add(shown);
-			part.cut = part.cut || shown.cut;
-		});
+		const Field field{name, write_shown<V>, std::addressof(value)};
+		next(write_field, &field);
 	}
 	// The closing brace, unless a cut has written it.
 	void end()
@@ -149,6 +140,49 @@ public:
 	}
 
 private:
+	struct Field {
+		const char *name;
+		Writer write;
+		const void *value;
+	};
+	// `name = value`, or nothing if the value shows nothing.
+	static void write_field(Text &t, const void *at)
+	{
+		const Field &field = *static_cast<const Field *>(at);
+		const u32 begin = t.length;
+		t.add(field.name);
+		t.add(" = ");
+		const u32 value = t.length;
+		field.write(t, field.value);
+		if (t.cut && t.length == value)
+			t.length = begin;
+	}
+
+	// Shows the next element, which `write` writes from `value`, unless
+	// the text is cut.
+	void next(Writer write, const void *value)
+	{
+		if (t.cut)
+			return;
+		const char *separator = index ? ", " : "";
+		Part part(t, std::strlen(", ") + std::strlen(cut_mark) + 1 + count_digits + std::strlen(" more}"));
+		t.add(separator);
+		const u32 separated = t.length;
+		write(t, value);
+		index++;
+		const bool shown = t.length > separated && (index == 1 || index == count);
+		if (!part.end())
+			return;
+		if (!shown)
+			part.back();
+		if (const std::size_t left = count - index + (shown ? 0 : 1)) {
+			t.add(index > 1 || shown ? ", " : "");
+			t.add_left(left, "}");
+		} else
+			t.add("}");
+		t.cut = true;
+	}
+
 	Text &t;
 	std::size_t count, index = 0;
 };
@@ -215,29 +249,25 @@ inline std::size_t quote_into(Text &t, const unsigned char *s, std::size_t n, ch
 inline void quoted(Text &t, const unsigned char *s, std::size_t n, char quote, bool known = true)
 {
 	if (known) {
-		Text all(t.room());
-		quote_into(all, s, n, quote);
-		if (!all.cut) {
-			t.add(all);
+		Part whole(t, 0);
+		quote_into(t, s, n, quote);
+		if (!whole.end())
 			return;
-		}
+		whole.back();
 	}
-	const std::size_t count_room =
-		1 + std::strlen(cut_mark) + (known ? 1 + digits(n) + std::strlen(" more bytes") : 0);
-	Text part(room_leaving(t, count_room));
-	const std::size_t shown = quote_into(part, s, n, quote);
+	Part part(t, 1 + std::strlen(cut_mark) + (known ? 1 + count_digits + std::strlen(" more bytes") : 0));
+	const std::size_t shown = quote_into(t, s, n, quote);
+	part.end();
 	if (shown == 0) {
+		part.back();
 		t.cut = true;
 		return;
 	}
-	t.add(part);
 	t.add(&quote, 1);
-	t.add(cut_mark);
-	if (known) {
-		t.add(" ");
-		t.add_number(n - shown);
-		t.add(" more bytes");
-	}
+	if (known)
+		t.add_left(n - shown, " bytes");
+	else
+		t.add(cut_mark);
 	t.cut = true;
 }
 
@@ -256,6 +286,16 @@ inline void quoted_text(Text &t, const char *s, std::size_t limit, bool all_know
 // knows where each is).
 inline void show_pointer(Text &t, const void *address);
 
+// The `count` elements of an array from `first`, `size` bytes each, which
+// `write` shows: one function for arrays of every type, not inlined.
+[[gnu::noinline]] inline void show_array(Text &t, std::size_t count, Writer write, const void *first, std::size_t size)
+{
+	Elements elements(t, count);
+	for (std::size_t i = 0; i < count && !t.cut; i++)
+		elements.element_at(write, static_cast<const char *>(first) + i * size);
+	elements.end();
+}
+
 // The library's containers that show their size and elements.
 template <class T> inline constexpr bool is_container = false;
 template <class T, class A> inline constexpr bool is_container<std::vector<T, A>> = true;
@@ -269,10 +309,11 @@ template <class A, class B> inline constexpr bool is_pair<std::pair<A, B>> = tru
 // bool it stands for.
 template <class C> void show_container(Text &t, const C &c)
 {
-	char opening[32] = "size ";
-	const auto r = std::to_chars(opening + 5, opening + sizeof opening - 4, c.size());
-	std::memcpy(r.ptr, ": {", 4);
-	Elements elements(t, c.size(), opening);
+	Text opening(32);
+	opening.add("size ");
+	opening.add_count(c.size());
+	opening.add(": {\0", 4);
+	Elements elements(t, c.size(), opening.bytes);
 	for (auto i = c.begin(); i != c.end() && !t.cut; ++i)
 		elements.element(static_cast<const typename C::value_type &>(*i));
 	elements.end();
@@ -316,24 +357,15 @@ template <class T> void show(Text &t, const T &v)
 		else
 			quoted_text(t, v, text_limit, false);
 	} else if constexpr (std::is_pointer_v<U> && !std::is_function_v<std::remove_pointer_t<U>>) {
-		if (v == nullptr) {
+		if (v == nullptr)
 			t.add("nullptr");
-			return;
-		}
-		Text whole(t.room()); // whole or not at all
-		show_pointer(whole, v);
-		if (whole.cut)
-			t.cut = true;
 		else
-			t.add(whole);
+			show_pointer(t, v);
 	} else if constexpr (std::is_array_v<U> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<U>>, char>)
 		quoted_text(t, v, sizeof v, true);
-	else if constexpr (std::is_array_v<U>) {
-		Elements elements(t, std::extent_v<U>);
-		for (std::size_t i = 0; i < std::extent_v<U> && !t.cut; i++)
-			elements.element(v[i]);
-		elements.end();
-	} else if constexpr (is_container<U>)
+	else if constexpr (std::is_array_v<U>)
+		show_array(t, std::extent_v<U>, write_shown<std::remove_extent_t<U>>, v, sizeof v[0]);
+	else if constexpr (is_container<U>)
 		show_container(t, v);
 	else if constexpr (is_pair<U>) {
 		Elements elements(t, 2);

@@ -43,10 +43,12 @@ class Line(gdb.Breakpoint):
         return False
 
 
-# The record's limit on a value's text, in bytes, and the mark of a cut
+# The record's limit on a value's text, in bytes, the mark of a cut, and
+# the room kept for the digits of a count of what a cut left out
 # (runtime/record.hpp, runtime/show.hpp).
 TEXT_LIMIT = 160
 CUT = "\u2026".encode()
+COUNT_DIGITS = 10
 
 
 class Text:
@@ -85,7 +87,7 @@ class Elements:
         if t.cut:
             return
         separator = ", " if self.index else ""
-        count_room = len(b", " + CUT + b" ") + len(str(self.count - self.index)) + len(" more}")
+        count_room = len(b", " + CUT + b" ") + COUNT_DIGITS + len(" more}")
         part = part_of(t, len(separator) + count_room)
         write(part)
         self.index += 1
@@ -160,7 +162,7 @@ def quoted(t, data, quote, known=True):
         if not whole.cut:
             t.add(whole.data)
             return
-    count_room = 1 + len(CUT) + (1 + len(str(len(data))) + len(" more bytes") if known else 0)
+    count_room = 1 + len(CUT) + (1 + COUNT_DIGITS + len(" more bytes") if known else 0)
     part = part_of(t, count_room)
     shown = quote_into(part, data, quote)
     if shown == 0:
