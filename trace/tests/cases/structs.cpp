@@ -56,5 +56,5 @@ int main()
 	++shape.size.width;
 	odd = Shape::circle;
 	std::cout << label.text << ' ' << pair.left + pair.right << ' ' << odd << '\n';
-	return origin.x == 4 && color != shapes::Color::red ? 0 : 1;
+	return origin.x == 4 && held == 6 && color != shapes::Color::red ? 0 : 1;
 }
