@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: MIT
 // What page/make-page.py says of programs that it cannot put on a page: a
 // program that the tracer refuses gets the tracer's message alone, of the
-// source as the teacher named it, and the status 1, whether the tracer
-// refuses it or its runtime does, as the compiler builds the program; any
-// other failure is "make-page: <message>". Nothing goes to standard
-// output.
+// source as the teacher named it, and the status 1: a construct, or a
+// variable of a type whose values the page cannot show, at the line of its
+// declaration; any other failure is "make-page: <message>". Nothing goes
+// to standard output.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { made, makePage } from "./own.mjs";
 
 const printf = "greet_printf.cpp:13: printf, of C's standard input and output, is not supported by the trace\n";
-const struct = "point_struct.cpp:12: a variable of this type is not supported by the trace\n";
+const list = "word_list.cpp:10: a variable of type std::list<std::string> is not supported by the trace\n";
 const cases = [
 	{ what: "printf, which the tracer refuses", sources: ["greet_printf.cpp"], status: 1, stderr: printf },
 	{
-		what: "a variable of a struct, which the tracer's runtime refuses as the program is compiled",
-		sources: ["point_struct.cpp"],
+		what: "a variable of a std::list, whose values the page cannot show",
+		sources: ["word_list.cpp"],
 		status: 1,
-		stderr: struct,
+		stderr: list,
 	},
 	{
 		what: "both, beside a program that the tracer takes: each refusal, in the order given",
-		sources: ["point_struct.cpp", "sum_to_zero.cpp", "greet_printf.cpp"],
+		sources: ["word_list.cpp", "sum_to_zero.cpp", "greet_printf.cpp"],
 		status: 1,
-		stderr: struct + printf,
+		stderr: list + printf,
 	},
 	{
 		what: "a program that does not compile: the compiler's error",

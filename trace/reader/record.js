@@ -12,13 +12,14 @@
 // size, by name, and the word for each kind of step and each state of a
 // value, by its number ("Kind.WORD" and "State.WORD"). Each entry of the
 // table is a pointer to its name and a number: 8 bytes in wasm32, which the
-// entry "pointer" confirms.
+// entry "pointer" confirms. text() reads a name anew from the memory as it
+// is then: a program that grows its memory leaves the old buffer empty.
 function layoutOf(memory, at) {
 	const view = new DataView(memory.buffer);
-	const bytes = new Uint8Array(memory.buffer);
 	const text = (address) => {
+		const bytes = new Uint8Array(memory.buffer);
 		let end = address;
-		while (bytes[end] !== 0) end++;
+		while (end < bytes.length && bytes[end] !== 0) end++;
 		return new TextDecoder().decode(bytes.subarray(address, end));
 	};
 	const fields = new Map();

@@ -55,8 +55,9 @@ class Places:
         offsets = [s.offset for s in self.sites]
         return bisect.bisect_left(offsets, v.begin), bisect.bisect_left(offsets, v.end) - 1
 
-    def header(self):
-        """The header of the watched copy: the sites, and main's variables."""
+    def header(self, named_types=None):
+        """The header of the watched copy: the sites, and main's variables;
+        and `named_types`, the text that names the source's own types."""
         sites = ",\n\t".join(f"{{{s.first}, {s.last}, {int(s.in_main)}}}" for s in self.sites) or "{0, 0, 0}"
         names = []
         for v in self.variables:
@@ -74,6 +75,7 @@ class Places:
             f"const watch::Site watch_sites[WATCH_SITES] = {{\n\t{sites}}};\n"
             f"const watch::Variable watch_variables[WATCH_VARIABLES] = {{\n\t{names}}};\n"
             "}\n"
+            + (named_types or "")
         )
 
     def description(self):

@@ -47,6 +47,9 @@ def command_of(commands, copy):
 FUNCTIONS = {"FunctionDecl", "CXXMethodDecl", "CXXConstructorDecl", "CXXDestructorDecl", "CXXConversionDecl"}
 # What holds declarations where a function may be defined.
 CONTEXTS = {"NamespaceDecl", "LinkageSpecDecl", "CXXRecordDecl", "FriendDecl"}
+# The declarations of types whose values the record may show, and of
+# names for types.
+TYPES = {"CXXRecordDecl", "EnumDecl", "TypedefDecl", "TypeAliasDecl"}
 # What holds the instances of a template, whose bodies the trace cannot mark.
 TEMPLATES = {
     "FunctionTemplateDecl": "a function template",
@@ -105,7 +108,7 @@ class Definitions:
         self.refusals = []  # (offset, what): what may run, and that the trace cannot watch
         self.defined = set()  # the first declarations' ids of the functions defined
         self.classes = set()  # the names of the classes that the source defines
-        self.class_names = None  # a pattern of those names, once made
+        self.types = []  # (scope, node): the structs, enums and aliases declared at the top, in a namespace or in a struct
 
     def declared(self, node, top):
         """Notes the function declaration `node`; `top` is whether it is
@@ -147,16 +150,6 @@ class Definitions:
         """Whether the function whose declaration is `id` is one of the
         source's, and so watched."""
         return id in self.first and self.first[id] in self.defined
-
-    def of_source(self, shown):
-        """Whether the type `shown` (clang's "type") names a class of the
-        source: the type of its objects, their references, or a library's
-        type made of them."""
-        if not self.classes:
-            return False
-        if self.class_names is None:
-            self.class_names = re.compile(r"\b(?:" + "|".join(map(re.escape, sorted(self.classes))) + r")\b")
-        return any(self.class_names.search(shown.get(key, "")) for key in ("qualType", "desugaredQualType"))
 
     def refuse(self):
         """Refuses the first of the source's constructs that the trace
@@ -250,9 +243,12 @@ class Reader:
             # be read already, and would go with the cut below.
             if (end := self.buffer.find(LAST_END, at)) >= 0:
                 break
-            # What was read goes, but for its last two lines: a location's
-            # file and line are on two, and the last line may be cut.
-            cut = self.buffer.rfind(b"\n", 0, max(self.buffer.rfind(b"\n"), 0))
+            # What was read goes, but for its last three lines: a location's
+            # file and line are on two, what is between two declarations and
+            # the end of the last on three, and the last line may be cut.
+            cut = len(self.buffer)
+            for _ in range(3):
+                cut = self.buffer.rfind(b"\n", 0, max(cut, 0))
             if cut > 0:
                 self.last_file(cut)
                 del self.buffer[:cut]
@@ -283,20 +279,25 @@ class Reader:
             for child in value:
                 self.follow(child)
 
-    def walk(self, node, top=True):
+    def walk(self, node, top=True, scope=()):
         """Follows the locations of the declaration `node`, and notes the
-        functions that it, or a context in it, defines; `top` is whether it
-        is outside every class."""
+        functions that it, or a context in it, defines, and the types.
+        `top` is whether it is outside every class; `scope` holds the
+        namespaces and classes around it, each a NamespaceDecl or a
+        CXXRecordDecl."""
         self.follow(node.get("loc", {}))
         here, kind = self.current, node.get("kind")
         for key, value in node.items():
             if key == "inner" and kind in CONTEXTS:
+                inner = scope + (node,) if kind in ("NamespaceDecl", "CXXRecordDecl") else scope
                 for child in value:
-                    self.walk(child, top and kind != "CXXRecordDecl")
+                    self.walk(child, top and kind != "CXXRecordDecl", inner)
             elif key != "loc":
                 self.follow(value)
         if not self.in_target(here):
             return
+        if kind in TYPES and not node.get("isImplicit"):
+            self.definitions.types.append((scope, node))
         if kind == "CXXRecordDecl" and node.get("name") and not node.get("isImplicit"):
             self.definitions.classes.add(node["name"])
         if kind in FUNCTIONS:

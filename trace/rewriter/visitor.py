@@ -9,6 +9,7 @@ from edits import Rank
 from refused import Refused, called
 from source import first_token_end, located, offset_of, span, span_if_any
 from syntax_tree import FUNCTIONS, body_of
+from value_types import ValueTypes
 
 # Functions of C's standard I/O write or read past the streams whose bytes
 # the trace counts, and whose reads it watches.
@@ -52,6 +53,10 @@ HOLDING = {
     "DefaultStmt", "LabelStmt",
 }
 
+# clang's text of the type of an object, a reference, an array or a
+# pointer, of a class named last before its qualifiers and declarators.
+OBJECT = re.compile(r"^(?:(?:const|volatile|struct|class) )*(?:\w+::)*(\w+)(?: const| volatile)*(?: ?(?:&&?|\*(?: const)?|\[\d*\]))*$")
+
 # The functions of a class.
 MEMBER_FUNCTIONS = {"CXXMethodDecl", "CXXConstructorDecl", "CXXDestructorDecl", "CXXConversionDecl"}
 
@@ -77,6 +82,7 @@ class Visitor:
     def __init__(self, source, edits, places, definitions):
         self.source, self.edits, self.places = source, edits, places
         self.definitions = definitions  # the functions of the source
+        self.value_types = ValueTypes(definitions.types)  # what main's variables may hold
         self.scopes = []  # the spans of the scopes that hold the statement being watched
         self.scope_of = {}  # the span of the scope of each of main's variables, by its number
         self.closings = {}  # where a body ends, and where it begins: the spans of what ends there
@@ -207,6 +213,7 @@ class Visitor:
             named = [declaration] if kind == "VarDecl" else [
                 child for child in declaration.get("inner", []) if child.get("kind") == "BindingDecl"]
             for variable in named:
+                self.value_types.check(variable)
                 index = self.places.variable(
                     variable["id"],
                     variable["name"],
@@ -337,7 +344,7 @@ class Visitor:
         if name in C_IO and callee.get("kind") == "DeclRefExpr":
             self.refuse(node, f"{name}, of C's standard input and output,")
         if not self.calls_source(node, callee):
-            self.given_to_library(arguments)
+            self.given_to_library(node, arguments)
         for argument in arguments:
             if self.lent(argument):
                 self.noted(argument, argument, "watch::out_argument(", ")")
@@ -354,19 +361,21 @@ class Visitor:
             return True
         return self.definitions.watched(declaration)
 
-    def given_to_library(self, arguments):
+    def given_to_library(self, node, arguments):
         """A call of the library that is given a function or an object of
         the source may call it back, again and again (a comparator that
         std::sort calls): watch::given() around one of its arguments says
         so as the call begins, and the statement then goes on once, when
         the last call back has returned, as a debugger sees it. It goes
         around an argument that is a glvalue or an address alone: a value
-        made there would be moved through it, not made in place."""
+        made there would be moved through it, not made in place; and not
+        one that is all the call's text, as in what clang writes for a
+        range-for (`*__begin` at its colon)."""
         if not any(self.gives_source(argument) for argument in arguments):
             return
         candidates = [a for a in arguments if self.gives_source(a)] + arguments
         for argument in candidates:
-            if argument.get("kind") == "CXXDefaultArgExpr" or span_if_any(argument) is None:
+            if argument.get("kind") == "CXXDefaultArgExpr" or span_if_any(argument) in (None, span_if_any(node)):
                 continue
             inner = peeled(argument, ("ImplicitCastExpr",))
             address = inner.get("kind") == "UnaryOperator" and inner.get("opcode") == "&"
@@ -376,14 +385,17 @@ class Visitor:
 
     def gives_source(self, node):
         """Whether the argument `node` is a function of the source, its
-        address, or of a type of the source's own (an iterator over its
-        objects too)."""
+        address, or an object of a class of the source, an array of them or
+        a pointer to one, whose functions the library may call (operator<
+        for std::set)."""
         node = peeled(node, ("ImplicitCastExpr", "ParenExpr", "MaterializeTemporaryExpr", "CXXBindTemporaryExpr"))
         if node.get("kind") == "UnaryOperator" and node.get("opcode") == "&":
             node = peeled(node["inner"][0])
         if node.get("kind") == "DeclRefExpr" and self.definitions.watched(node.get("referencedDecl", {}).get("id")):
             return True
-        return self.definitions.of_source(node.get("type", {}))
+        shown = node.get("type", {})
+        return any((m := OBJECT.match(shown.get(key, ""))) is not None and m[1] in self.definitions.classes
+                   for key in ("qualType", "desugaredQualType"))
 
     def lent(self, argument):
         """Whether a call may write into one of main's variables through
@@ -433,6 +445,11 @@ class Visitor:
         """Watches each function that the source defines: any of them may
         run, called by its name, through a pointer, or by the library."""
         main = {node["id"] for node in self.definitions.main}
+        if self.definitions.main:
+            # Where the source's types that main's variables hold are declared, the
+            # header names their fields and values.
+            named = self.value_types.named
+            self.insert(span(self.definitions.main[0])[0], lambda: "WATCH_NAMED_TYPES " if named else "", Rank.MARKER)
         for node in self.definitions.functions:
             self.function(node, node["id"] in main)
 

@@ -67,7 +67,9 @@ never passed through unwatched.
 
 HEADER is what the copy includes first (the compiler's -include): the
 sites, each a marker's place, and main's variables with where each is in
-scope. DESCRIPTION, JSON, names the variables in their order, for the
+scope; and, where main's variables hold the source's structs or enums,
+WATCH_NAMED_TYPES, which names their fields and values, and which the copy
+writes just before main, where those types are declared. DESCRIPTION, JSON, names the variables in their order, for the
 page.
 """
 import pathlib
@@ -100,7 +102,8 @@ def main(source, copy, header, description, *compiler):
         if not definitions.main:
             sys.exit(f"watch.py: {source} has no main")
         definitions.refuse()
-        Visitor(original, edits, places, definitions).watch()
+        visitor = Visitor(original, edits, places, definitions)
+        visitor.watch()
     except syntax_tree.NotParsed as failure:
         if (refusal := without_exceptions(failure.diagnostics, source)) is not None:
             sys.exit(f"{source}:{refusal[0]}: {refusal[1]} is not supported by the trace")
@@ -113,7 +116,7 @@ def main(source, copy, header, description, *compiler):
     body = edits.render(text)
     # The copy's lines are numbered as the source's: diagnostics name them.
     pathlib.Path(copy).write_bytes(b'#line 1 "' + source.encode() + b'"\n' + body)
-    pathlib.Path(header).write_text(places.header())
+    pathlib.Path(header).write_text(places.header(visitor.value_types.header()))
     pathlib.Path(description).write_text(places.description())
 
 

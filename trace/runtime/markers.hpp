@@ -77,8 +77,8 @@ inline void show_pointer(Text &t, const void *address)
 }
 
 // What the program wrote to [address, address + size): the variables that
-// hold any of it are set.
-inline void note_written(const void *address, std::size_t size)
+// hold any of it are set. Not inlined, as each assignment calls it.
+[[gnu::noinline]] inline void note_written(const void *address, std::size_t size)
 {
 	const auto at = reinterpret_cast<std::uintptr_t>(address);
 	for (auto &v : live) {
@@ -164,8 +164,9 @@ inline void note_values()
 
 // The variable numbered `i` is gone: its scope or its pass is over, and
 // its place may soon hold the next pass's. Its address is forgotten: no
-// pointer to what has ended is kept.
-inline void undeclared(unsigned i) { live[i] = Live{}; }
+// pointer to what has ended is kept. Not inlined: each marker that ends a
+// scope would hold a copy.
+[[gnu::noinline]] inline void undeclared(unsigned i) { live[i] = Live{}; }
 
 // The program reaches `site`. At a site of main, the calls that took an
 // out argument are over, and the variables whose scope does not hold the
@@ -476,24 +477,23 @@ template <class T> constexpr T &&switch_on(unsigned site, T &&value)
 	return static_cast<T &&>(value);
 }
 
+// The variable numbered `i` is now `v`. Not inlined: a copy at each
+// declaration would weigh on the web page.
+[[gnu::noinline]] inline void declare(unsigned i, const Live &v) { live[i] = v; }
+
 // The variable numbered `i` is `v`, whose declaration has just run and
 // given it no value: taken by a reference to what may change, which is
 // not read here.
 template <class T> void declared_unset(unsigned i, T &v)
 {
-	live[i].address = std::addressof(v);
-	live[i].size = sizeof(T);
-	live[i].shown = [](Text &t, const void *address) { show(t, *static_cast<const T *>(address)); };
-	live[i].declared = true;
-	live[i].set = false;
+	declare(i, Live{std::addressof(v), sizeof(T), write_shown<std::remove_cv_t<T>>, true, false});
 }
 
 // The variable numbered `i` is `v`, whose declaration has just given it a
 // value.
 template <class T> void declared_set(unsigned i, T &v)
 {
-	declared_unset(i, v);
-	live[i].set = true;
+	declare(i, Live{std::addressof(v), sizeof(T), write_shown<std::remove_cv_t<T>>, true, true});
 }
 
 // An assignment's result: the object that it set.

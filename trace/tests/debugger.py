@@ -46,28 +46,137 @@ HIT_LIMIT = int(os.environ.get("ORACLE_HIT_LIMIT", 12000))
 READ, WRITE = 0, 1
 
 
-def quoted(data, quote):
-    """The bytes `data` quoted as the page shows them: whole UTF-8
-    characters as they stand, the rest escaped."""
-    text, i = quote, 0
+# The record's limit on a value's text, in bytes, the mark of a cut, and
+# the room kept for the digits of a count of what a cut left out
+# (runtime/record.hpp, runtime/show.hpp).
+TEXT_LIMIT = 160
+CUT = "\u2026".encode()
+COUNT_DIGITS = 10
+
+
+class Text:
+    """A value's text as it is made, as show.hpp's Text: bytes within
+    `limit`, each addition whole or left out, which cuts the text."""
+
+    def __init__(self, limit=TEXT_LIMIT):
+        self.data, self.limit, self.cut = bytearray(), limit, False
+
+    def room(self):
+        return self.limit - len(self.data)
+
+    def add(self, data):
+        data = data.encode() if isinstance(data, str) else bytes(data)
+        if self.cut or len(data) > self.room():
+            self.cut = True
+        else:
+            self.data += data
+
+
+def part_of(t, kept):
+    """A part for `t` that leaves `kept` bytes of its room free."""
+    return Text(max(t.room() - kept, 0))
+
+
+class Elements:
+    """Elements in braces, each whole while it fits, the rest counted, as
+    show.hpp's Elements."""
+
+    def __init__(self, t, count, opening="{"):
+        self.t, self.count, self.index = t, count, 0
+        t.add(opening)
+
+    def next(self, write):
+        t = self.t
+        if t.cut:
+            return
+        separator = ", " if self.index else ""
+        count_room = len(b", " + CUT + b" ") + COUNT_DIGITS + len(" more}")
+        part = part_of(t, len(separator) + count_room)
+        write(part)
+        self.index += 1
+        if not part.cut:
+            t.add(separator)
+            t.add(part.data)
+            return
+        left = self.count - self.index + 1
+        if self.index in (1, self.count) and part.data:
+            t.add(separator)
+            t.add(part.data)
+            separator = ", "
+            left -= 1
+        if left:
+            t.add(separator)
+            t.add(CUT + b" " + str(left).encode() + b" more")
+        t.add("}")
+        t.cut = True
+
+    def field(self, name, value, places):
+        def write(part):
+            part.add(f"{name} = ")
+            shown = Text(part.room())
+            show(shown, value, places)
+            if shown.cut and not shown.data:
+                part.data.clear()
+            part.add(shown.data)
+            part.cut = part.cut or shown.cut
+
+        self.next(write)
+
+    def end(self):
+        if not self.t.cut:
+            self.t.add("}")
+
+
+def quote_into(t, data, quote):
+    """`data` in quotes into `t`: whole UTF-8 characters as they stand, the
+    rest escaped; answers how many bytes of it went in."""
+    t.add(quote)
+    i = 0
     while i < len(data):
         c = data[i]
         n = 1 if c < 0x80 else 2 if c >> 5 == 6 else 3 if c >> 4 == 14 else 4 if c >> 3 == 30 else 0
         if n > 1 and i + n <= len(data) and all(b >> 6 == 2 for b in data[i + 1 : i + n]):
-            text += data[i : i + n].decode()
-            i += n
-            continue
-        ch = chr(c)
-        if ch == quote or ch == "\\":
-            text += "\\" + ch
-        elif ch in "\n\t\r":
-            text += {"\n": "\\n", "\t": "\\t", "\r": "\\r"}[ch]
-        elif c < 0x20 or c >= 0x7F:
-            text += f"\\x{c:02x}"
+            piece, step = data[i : i + n], n
         else:
-            text += ch
-        i += 1
-    return text + quote
+            ch, step = chr(c), 1
+            if ch == quote or ch == "\\":
+                piece = "\\" + ch
+            elif ch in "\n\t\r":
+                piece = {"\n": "\\n", "\t": "\\t", "\r": "\\r"}[ch]
+            elif c < 0x20 or c >= 0x7F:
+                piece = f"\\x{c:02x}"
+            else:
+                piece = ch
+        t.add(piece)
+        if t.cut:
+            return i
+        i += step
+    t.add(quote)
+    return i
+
+
+def quoted(t, data, quote, known=True):
+    """`data` quoted into `t`; if it does not fit, as much as fits and the
+    count of the bytes left, or a mark alone where what follows `data` is
+    not `known`."""
+    if known:
+        whole = Text(t.room())
+        quote_into(whole, data, quote)
+        if not whole.cut:
+            t.add(whole.data)
+            return
+    count_room = 1 + len(CUT) + (1 + COUNT_DIGITS + len(" more bytes") if known else 0)
+    part = part_of(t, count_room)
+    shown = quote_into(part, data, quote)
+    if shown == 0:
+        t.cut = True
+        return
+    t.add(part.data)
+    t.add(quote)
+    t.add(CUT)
+    if known:
+        t.add(f" {len(data) - shown} more bytes")
+    t.cut = True
 
 
 def shortest(value, single):
@@ -99,44 +208,167 @@ def text_at(address, limit):
     return bytes(data)
 
 
-def shown(value, places):
-    """`value` as the page shows it; `places` names main's variables by
-    their addresses and sizes."""
+def template_name(kind):
+    """The name of the template that `kind` is made from, less the
+    library's inline namespace, or None."""
+    name = kind.name or ""
+    return name.split("<")[0].replace("std::__cxx11::", "std::") if "<" in name else None
+
+
+def vector_elements(value, kind):
+    impl = value["_M_impl"]
+    start, finish = impl["_M_start"], impl["_M_finish"]
+    if kind.template_argument(0).strip_typedefs().code == gdb.TYPE_CODE_BOOL:
+        # Bits, in words from the start's.
+        bits = start["_M_p"].type.target().sizeof * 8
+        first = int(start["_M_offset"])
+        count = (int(finish["_M_p"]) - int(start["_M_p"])) // (bits // 8) * bits + int(finish["_M_offset"]) - first
+
+        def bit(i):
+            word = (start["_M_p"] + (first + i) // bits).dereference()
+            return (int(word) >> ((first + i) % bits)) & 1 == 1
+
+        return count, (bit(i) for i in range(count))
+    count = int(finish - start)
+    return count, ((start + i).dereference() for i in range(count))
+
+
+def tree_elements(value):
+    """The elements of a std::set or std::map, in order: a red-black tree
+    whose header's left is the first node; each node's value follows its
+    links, aligned for its type."""
+    tree = value["_M_t"]
+    impl = tree["_M_impl"]
+    element = tree.type.strip_typedefs().template_argument(1)
+    header = impl["_M_header"]
+    count = int(impl["_M_node_count"])
+    offset = -(-header.type.sizeof // element.alignof) * element.alignof
+
+    def walk():
+        node = header["_M_left"]
+        for _ in range(count):
+            yield gdb.Value(int(node) + offset).cast(element.pointer()).dereference()
+            if int(node["_M_right"]):
+                node = node["_M_right"]
+                while int(node["_M_left"]):
+                    node = node["_M_left"]
+            else:
+                parent = node["_M_parent"]
+                while int(node) == int(parent["_M_right"]):
+                    node, parent = parent, parent["_M_parent"]
+                node = parent
+
+    return count, walk()
+
+
+def show_sized(t, count, elements, places):
+    elements_shown = Elements(t, count, f"size {count}: {{")
+    for element in elements:
+        if t.cut:
+            break
+        elements_shown.next(lambda part, e=element: show(part, e, places))
+    elements_shown.end()
+
+
+def show_enum(t, value, kind):
+    """By the name of its value, as the source writes it: `Color::red` in
+    an enum class, `red` in a plain enum; or its number."""
+    number = int(value)
+    for field in kind.fields():
+        if field.enumval == number:
+            components = field.name.split("::")
+            scoped = field.name.startswith(kind.name + "::")
+            t.add("::".join(components[-2:]) if scoped else components[-1])
+            return
+    t.add(str(number))
+
+
+def show(t, value, places):
+    """`value` into `t`, as show.hpp writes it; `places` names main's
+    variables by their addresses and sizes."""
+    if isinstance(value, bool):
+        t.add("true" if value else "false")
+        return
     kind = value.type.strip_typedefs().unqualified()
     code = kind.code
+    template = template_name(kind) if code == gdb.TYPE_CODE_STRUCT else None
     if code == gdb.TYPE_CODE_REF:
-        return shown(value.referenced_value(), places)
-    if code == gdb.TYPE_CODE_BOOL:
-        return "true" if bool(value) else "false"
-    if code == gdb.TYPE_CODE_INT and kind.sizeof == 1 and kind.name in ("char", "signed char", "unsigned char"):
-        return quoted(bytes([int(value) & 0xFF]), "'")
-    if code in (gdb.TYPE_CODE_INT, gdb.TYPE_CODE_ENUM, gdb.TYPE_CODE_CHAR):
-        return str(int(value))
-    if code == gdb.TYPE_CODE_FLT:
-        return shortest(float(value), kind.sizeof == 4)
-    if code == gdb.TYPE_CODE_ARRAY:
+        show(t, value.referenced_value(), places)
+    elif code == gdb.TYPE_CODE_BOOL:
+        t.add("true" if bool(value) else "false")
+    elif code == gdb.TYPE_CODE_INT and kind.sizeof == 1 and kind.name in ("char", "signed char", "unsigned char"):
+        quoted(t, bytes([int(value) & 0xFF]), "'")
+    elif code == gdb.TYPE_CODE_ENUM:
+        show_enum(t, value, kind)
+    elif code in (gdb.TYPE_CODE_INT, gdb.TYPE_CODE_CHAR):
+        t.add(str(int(value)))
+    elif code == gdb.TYPE_CODE_FLT:
+        t.add(shortest(float(value), kind.sizeof == 4))
+    elif code == gdb.TYPE_CODE_ARRAY:
         element = kind.target().strip_typedefs().unqualified()
         low, high = kind.range()
         if element.code == gdb.TYPE_CODE_INT and element.sizeof == 1:
             data = bytes(gdb.selected_inferior().read_memory(value.address, high - low + 1))
-            return quoted(data.split(b"\0")[0], '"')
-        return "{" + ", ".join(shown(value[i], places) for i in range(low, high + 1)) + "}"
-    if code == gdb.TYPE_CODE_PTR:
+            quoted(t, data.split(b"\0")[0], '"')
+            return
+        elements = Elements(t, high - low + 1)
+        for i in range(low, high + 1):
+            elements.next(lambda part, i=i: show(part, value[i], places))
+        elements.end()
+    elif code == gdb.TYPE_CODE_PTR:
         target = kind.target().strip_typedefs().unqualified()
         address = int(value)
         if address == 0:
-            return "nullptr"
-        if target.code == gdb.TYPE_CODE_INT and target.sizeof == 1:
-            return quoted(text_at(address, 160), '"')
-        for name, begin, size in places:
-            if begin <= address < begin + size:
-                return "\u2192 " + name + (f" + {address - begin} bytes" if address != begin else "")
-        return "\u2192 ?"
-    if code == gdb.TYPE_CODE_STRUCT and kind.name and "basic_string<char" in kind.name:
+            t.add("nullptr")
+        elif target.code == gdb.TYPE_CODE_INT and target.sizeof == 1:
+            data = text_at(address, TEXT_LIMIT)
+            quoted(t, data, '"', len(data) < TEXT_LIMIT)
+        else:
+            text = "\u2192 ?"
+            for name, begin, size in places:
+                if begin <= address < begin + size:
+                    text = "\u2192 " + name + (f" + {address - begin} bytes" if address != begin else "")
+            whole = Text(t.room())
+            whole.add(text)
+            if whole.cut:
+                t.cut = True
+            else:
+                t.add(whole.data)
+    elif template == "std::basic_string":
         length = int(value["_M_string_length"])
-        data = bytes(gdb.selected_inferior().read_memory(value["_M_dataplus"]["_M_p"], length))
-        return quoted(data, '"')
-    return f"? ({kind})"
+        quoted(t, bytes(gdb.selected_inferior().read_memory(value["_M_dataplus"]["_M_p"], length)), '"')
+    elif template == "std::basic_string_view":
+        length = int(value["_M_len"])
+        quoted(t, bytes(gdb.selected_inferior().read_memory(value["_M_str"], length)) if length else b"", '"')
+    elif template == "std::vector":
+        show_sized(t, *vector_elements(value, kind), places)
+    elif template == "std::array":
+        count = int(kind.template_argument(1))
+        show_sized(t, count, (value["_M_elems"][i] for i in range(count)), places)
+    elif template in ("std::set", "std::map"):
+        show_sized(t, *tree_elements(value), places)
+    elif template == "std::pair":
+        elements = Elements(t, 2)
+        elements.next(lambda part: show(part, value["first"], places))
+        elements.next(lambda part: show(part, value["second"], places))
+        elements.end()
+    elif code == gdb.TYPE_CODE_STRUCT:
+        # A struct of the source: its fields by name, as the header that
+        # the tracer writes lists them.
+        fields = [f for f in kind.fields() if not f.is_base_class and hasattr(f, "bitpos") and not f.artificial]
+        elements = Elements(t, len(fields))
+        for field in fields:
+            elements.field(field.name, value[field], places)
+        elements.end()
+    else:
+        t.add(f"? ({kind})")
+
+
+def shown(value, places):
+    """`value` as the page shows it."""
+    t = Text()
+    show(t, value, places)
+    return t.data.decode(errors="replace")
 
 
 def frames():

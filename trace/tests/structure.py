@@ -49,9 +49,9 @@ class Declarations(syntax_tree.Reader):
         super().__init__(chunks, target, pathlib.Path(target).read_bytes())
         self.kept, self.depth = [], 0
 
-    def walk(self, node, top=True):
+    def walk(self, node, *where):
         self.depth += 1
-        super().walk(node, top)
+        super().walk(node, *where)
         self.depth -= 1
         if self.depth == 0:
             self.kept.append(node)
