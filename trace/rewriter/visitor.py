@@ -3,8 +3,10 @@
 defines, and decides what the watched copy gets where (watch.py lists
 the markers). Each kind of node is handled by a method of its own, named
 as clang names the kind; a kind without one is refused."""
+import re
+
 from edits import Rank
-from refused import Refused
+from refused import Refused, called
 from source import first_token_end, located, offset_of, span, span_if_any
 from syntax_tree import FUNCTIONS, body_of
 
@@ -22,21 +24,6 @@ NARROWING = {
     "FloatingToBoolean", "PointerToBoolean",
 }
 
-# What a refusal calls a construct, where its kind's name would not say.
-CALLED = {
-    "CXXTryStmt": "try",
-    "LambdaExpr": "a lambda",
-    "CXXThrowExpr": "throw",
-    "StmtExpr": "a statement expression",
-    "GCCAsmStmt": "asm",
-    "CoroutineBodyStmt": "a coroutine",
-    "CoreturnStmt": "co_return",
-    "CoawaitExpr": "co_await",
-    "CoyieldExpr": "co_yield",
-    "IndirectGotoStmt": "a computed goto",
-    "BlockExpr": "a block",
-}
-
 
 def is_statement(kind):
     """Whether a kind is a statement's, which a method of its own handles
@@ -44,11 +31,29 @@ def is_statement(kind):
     return kind.endswith("Stmt")
 
 
-def is_expression_statement(kind):
-    """Whether a kind, where a statement stands, is an expression that is
-    watched as a statement: one of these names (a literal is not, nor an
-    ExprWithCleanups)."""
-    return kind.endswith("Expr") or kind.endswith("Operator")
+# The declarations of variables.
+VARIABLES = {"VarDecl", "DecompositionDecl"}
+
+# A type of an array whose length is known only as the program runs: one
+# with brackets that hold other than digits.
+VARIABLE_LENGTH = re.compile(r"\[(?!\d*\])")
+
+# What a function may declare that runs no code: a declaration that gives
+# a name to a type, a namespace or a function declared elsewhere.
+NAMING = {
+    "UsingDirectiveDecl", "UsingDecl", "UsingEnumDecl", "UsingShadowDecl", "NamespaceAliasDecl", "TypedefDecl",
+    "TypeAliasDecl", "EnumDecl", "StaticAssertDecl", "FunctionDecl", "EmptyDecl", "CXXRecordDecl",
+}
+
+# The statements that hold others, or a head: a macro that begins one and
+# does not end it leaves no place for their markers.
+HOLDING = {
+    "CompoundStmt", "IfStmt", "SwitchStmt", "WhileStmt", "DoStmt", "ForStmt", "CXXForRangeStmt", "CaseStmt",
+    "DefaultStmt", "LabelStmt",
+}
+
+# The functions of a class.
+MEMBER_FUNCTIONS = {"CXXMethodDecl", "CXXConstructorDecl", "CXXDestructorDecl", "CXXConversionDecl"}
 
 
 def peeled(node, kinds=("ImplicitCastExpr", "ParenExpr", "ExprWithCleanups", "MaterializeTemporaryExpr")):
@@ -56,6 +61,16 @@ def peeled(node, kinds=("ImplicitCastExpr", "ParenExpr", "ExprWithCleanups", "Ma
     while node.get("kind") in kinds:
         node = node["inner"][0]
     return node
+
+
+class Unit:
+    """The use of a macro, watched as one: edits may go around the node that
+    it gives, `top`, never into it. What in it may set one of main's
+    variables is noted before the statement that holds it."""
+
+    def __init__(self, use, top):
+        self.use, self.top = use, top
+        self.writes = []  # the numbers of main's variables that it may set
 
 
 class Visitor:
@@ -67,12 +82,20 @@ class Visitor:
         self.closings = {}  # where a body ends, and where it begins: the spans of what ends there
         self.breakables = []  # what a break would leave: None for a loop or a switch, or a range-for's site
         self.in_main = False
-        self.here = None  # the site of the statement being watched
+        self.statement_at = None  # where the statement being watched begins
+        self.unit = None  # the use of a macro being watched, a Unit
 
     # What goes where.
 
     def insert(self, at, text, rank, order=(0, 0)):
-        self.edits.insert(at, text, rank, order)
+        """Inserts `text` at `at`: never into the use of a macro."""
+        if self.unit is None or not self.unit.use[0] < at < self.unit.use[1]:
+            self.edits.insert(at, text, rank, order)
+
+    def editable(self, node):
+        """Whether edits may go around `node`: one that a macro's use gives
+        may have them only if it is all of what the use gives."""
+        return self.unit is None or node is self.unit.top
 
     def site(self, offset, first, last=None):
         line = self.source.line
@@ -80,7 +103,37 @@ class Visitor:
 
     def wrap(self, node, before, after):
         """Puts `before` and `after` around the expression `node`."""
-        self.edits.wrap(*span(node), before, after)
+        if self.editable(node):
+            self.edits.wrap(*span(node), before, after)
+
+    def noted(self, node, target, before, after):
+        """Puts `before` and `after` around `node`, which may set `target`.
+        Inside a macro's use, which they cannot go into, the variables of
+        main that `target` names are noted as lent before its statement."""
+        if self.editable(node):
+            self.wrap(node, before, after)
+        else:
+            self.unit.writes += self.named(target)
+
+    def named(self, node):
+        """The numbers of main's variables that the expression `node` names."""
+        found = [] if (n := self.variable(node)) is None else [n]
+        for child in node.get("inner", []):
+            if isinstance(child, dict):
+                found += self.named(child)
+        return found
+
+    def watched_as_one(self, node, watch):
+        """Watches `node`, all of which a macro's use gives, with `watch`, as
+        one: nothing goes into the use. What in it may set a variable of main
+        in scope before its statement is lent there."""
+        self.unit = unit = Unit(self.source.use_of(node), node)
+        watch(node)
+        self.unit = None
+        for number in dict.fromkeys(unit.writes):
+            v = self.places.variables[number]
+            if self.statement_at is not None and v.begin <= self.statement_at <= v.end:
+                self.insert(self.statement_at, f"watch::lent({v.name}); ", Rank.MARKER)
 
     def marker(self, node, last=None, call=lambda s: f"reached({s.number})"):
         """A step at the start of `node`, whose lines run to `last`: the
@@ -88,7 +141,6 @@ class Visitor:
         begin, end = span(node)
         s = self.site(begin, begin, end - 1 if last is None else last)
         self.insert(begin, lambda: f"watch::{call(s)}; ", Rank.MARKER)
-        self.here = s
         return s
 
     def closing(self, at, begin, text, step):
@@ -133,7 +185,7 @@ class Visitor:
         return self.places.number_of(node.get("referencedDecl", {}).get("id"))
 
     def refuse(self, node, what=None):
-        raise Refused(offset_of(node), what or CALLED.get(node.get("kind"), node.get("kind")))
+        raise Refused(offset_of(node), what or called(node.get("kind")))
 
     def declarations(self, node, scope_begin, form):
         """Registers the variables that `node` declares, in main, in scope
@@ -142,24 +194,58 @@ class Visitor:
         given, numbers = "", []
         for declaration in node.get("inner", []):
             kind = declaration.get("kind")
-            if kind != "VarDecl":
-                self.refuse(declaration, f"a declaration of a {kind.removesuffix('Decl').lower() or 'kind'} in a function")
+            if kind not in VARIABLES:
+                self.declared(declaration)
+                continue
+            self.local(declaration)
             for child in declaration.get("inner", []):
-                self.expression(child)
+                if child.get("kind") != "BindingDecl":
+                    self.expression(child)
             if not self.in_main:
                 continue
-            index = self.places.variable(
-                declaration["id"],
-                declaration["name"],
-                self.source.line(located(declaration["loc"], "offset")),
-                scope_begin,
-                self.scopes[-1][1] if self.scopes else scope_begin,
-            )
-            self.scope_of[index] = self.scopes[-1] if self.scopes else (scope_begin, scope_begin)
-            call = "declared_set" if declaration.get("init") or self.is_class(declaration) else "declared_unset"
-            given += form.format(call=call, index=index, name=declaration["name"])
-            numbers.append(index)
+            # A structured binding's names are main's variables, each set.
+            named = [declaration] if kind == "VarDecl" else [
+                child for child in declaration.get("inner", []) if child.get("kind") == "BindingDecl"]
+            for variable in named:
+                index = self.places.variable(
+                    variable["id"],
+                    variable["name"],
+                    self.source.line(located(variable["loc"], "offset")),
+                    scope_begin,
+                    self.scopes[-1][1] if self.scopes else scope_begin,
+                )
+                self.scope_of[index] = self.scopes[-1] if self.scopes else (scope_begin, scope_begin)
+                call = "declared_set" if declaration.get("init") or self.is_class(declaration) else "declared_unset"
+                given += form.format(call=call, index=index, name=variable["name"])
+                numbers.append(index)
         return given, numbers
+
+    def local(self, declaration):
+        """A variable's declaration in a function: one of a type whose size is
+        known only as the program runs (an extension of C's) is refused."""
+        shown = declaration.get("type", {})
+        if any(VARIABLE_LENGTH.search(shown.get(key, "")) for key in ("qualType", "desugaredQualType")):
+            self.refuse(declaration, "a variable-length array")
+
+    def declared(self, declaration):
+        """A declaration in a function that declares no variable: one that
+        names a type, a namespace or a function runs no code. A class of the
+        function's own may not have functions of its own: they would run
+        unwatched."""
+        kind = declaration.get("kind")
+        if kind not in NAMING:
+            self.refuse(declaration, f"{called(kind)} in a function")
+        if kind in ("TypedefDecl", "TypeAliasDecl"):
+            self.local(declaration)
+        if kind == "CXXRecordDecl":
+            for member in declaration.get("inner", []):
+                if member.get("isImplicit"):  # the class's own name, or what the compiler writes
+                    continue
+                if member.get("kind") == "CXXRecordDecl":
+                    self.declared(member)
+                elif member.get("kind") in MEMBER_FUNCTIONS and any(
+                        c.get("kind") == "CompoundStmt" for c in member.get("inner", [])):
+                    self.refuse(member, "a function of a class defined in a function")
 
     @staticmethod
     def is_class(declaration):
@@ -214,12 +300,19 @@ class Visitor:
 
     def condition(self, node, at, call="outcome", given=""):
         """Records the outcome of the condition `node` at the site `at`,
-        once the registrations `given` are made."""
+        once the registrations `given` are made. A condition that is a
+        literal is given again after its record, for the compiler to see:
+        `while (true)` stays an endless loop, and a function that returns
+        from inside it does not seem to flow off its end."""
+        literal = peeled(node).get("kind") if call == "outcome" else None
+        kept = self.source.text[slice(*span(node))].decode() if literal in ("CXXBoolLiteralExpr", "IntegerLiteral") else ""
+        # A bool, not a temporary of another type, which would hide it too.
+        cast = literal == "IntegerLiteral"
         self.wrap(
             node,
-            lambda: f"({given}watch::{call}({at.number}, (watch::before_condition({at.number}), " if given
-            else f"watch::{call}({at.number}, (watch::before_condition({at.number}), ",
-            ")))" if given else "))",
+            lambda: ("(" if kept else "") + ("(" + given if given else "")
+            + f"watch::{call}({at.number}, (watch::before_condition({at.number}), " + ("static_cast<bool>(" if cast else ""),
+            (")" if cast else "") + "))" + (")" if given else "") + (f", {kept})" if kept else ""),
         )
         self.expression(node)
 
@@ -243,30 +336,43 @@ class Visitor:
         name = callee.get("referencedDecl", {}).get("name") or callee.get("name")
         if name in C_IO and callee.get("kind") == "DeclRefExpr":
             self.refuse(node, f"{name}, of C's standard input and output,")
-        if self.reaches_source(node, callee, arguments):
-            self.returns(node)
+        if not self.calls_source(node, callee):
+            self.given_to_library(arguments)
         for argument in arguments:
             if self.lent(argument):
-                self.wrap(argument, "watch::out_argument(", ")")
+                self.noted(argument, argument, "watch::out_argument(", ")")
 
-    def reaches_source(self, node, callee, arguments):
-        """Whether the call `node` of `callee` with `arguments` may run a
-        function of the source: it calls one, or calls through a pointer or
-        an object, or a function of the library that it gives one of the
-        source's functions or objects to (a comparator for std::sort). A
-        call that runs none adds no step when it returns
-        (watch::call_returned)."""
+    def calls_source(self, node, callee):
+        """Whether the call `node` of `callee` is made by the source's own
+        code: of one of its functions, or through a pointer or an object,
+        not of the library's."""
         if callee.get("kind") == "MemberExpr" and node.get("kind") == "CXXMemberCallExpr":
             declaration = callee.get("referencedMemberDecl")
         elif callee.get("kind") == "DeclRefExpr" and callee.get("referencedDecl", {}).get("kind") in FUNCTIONS:
             declaration = callee["referencedDecl"].get("id")
         else:
             return True
-        if self.definitions.kind_of(declaration) == "CXXConversionDecl":
-            return False  # called where clang converts: what is wrapped is what it converts
-        if self.definitions.watched(declaration):
-            return True
-        return any(self.gives_source(argument) for argument in arguments)
+        return self.definitions.watched(declaration)
+
+    def given_to_library(self, arguments):
+        """A call of the library that is given a function or an object of
+        the source may call it back, again and again (a comparator that
+        std::sort calls): watch::given() around one of its arguments says
+        so as the call begins, and the statement then goes on once, when
+        the last call back has returned, as a debugger sees it. It goes
+        around an argument that is a glvalue or an address alone: a value
+        made there would be moved through it, not made in place."""
+        if not any(self.gives_source(argument) for argument in arguments):
+            return
+        candidates = [a for a in arguments if self.gives_source(a)] + arguments
+        for argument in candidates:
+            if argument.get("kind") == "CXXDefaultArgExpr" or span_if_any(argument) is None:
+                continue
+            inner = peeled(argument, ("ImplicitCastExpr",))
+            address = inner.get("kind") == "UnaryOperator" and inner.get("opcode") == "&"
+            if (inner.get("valueCategory") in ("lvalue", "xvalue") or address) and self.editable(argument):
+                self.wrap(argument, "watch::given(", ")")
+                return
 
     def gives_source(self, node):
         """Whether the argument `node` is a function of the source, its
@@ -278,18 +384,6 @@ class Visitor:
         if node.get("kind") == "DeclRefExpr" and self.definitions.watched(node.get("referencedDecl", {}).get("id")):
             return True
         return self.definitions.of_source(node.get("type", {}))
-
-    def returns(self, node):
-        """Once the call `node` returns, the statement that called it goes
-        on: a step of its own, on which what it writes after the call is
-        recorded."""
-        s = self.here
-        if s is None or span_if_any(node) is None:
-            return
-        if node.get("type", {}).get("qualType") == "void":
-            self.wrap(node, "(", lambda: f", watch::call_returned({s.number}))")
-        else:
-            self.wrap(node, lambda: f"watch::call_returned({s.number}, ", ")")
 
     def lent(self, argument):
         """Whether a call may write into one of main's variables through
@@ -322,7 +416,12 @@ class Visitor:
         return target.get("valueCategory") == "lvalue" and "(" not in target.get("type", {}).get("qualType", "(")
 
     def extract(self, node):
-        """in >> target becomes watch::extract(in, target)."""
+        """in >> target becomes watch::extract(in, target); inside a macro's
+        use, which it cannot go into, the target is lent."""
+        if self.unit is not None:
+            self.unit.writes += self.named(node["inner"][2])
+            self.parts(node)
+            return
         self.wrap(node, "watch::extract(", ")")
         self.edits.replace(*span(node["inner"][0]), ",")
         self.expression(node["inner"][1])
@@ -338,27 +437,42 @@ class Visitor:
             self.function(node, node["id"] in main)
 
     def function(self, node, is_main):
-        self.in_main, self.here = is_main, None
+        """A function: each statement of its body, and each initialiser
+        that a constructor writes. Each function but main gets a Frame first
+        in its body: once it returns, the statement that called it goes on.
+        The call itself is left as it is, so its temporaries live as in the
+        program. A constructor's initialisers run before its body: the first
+        to run takes its caller for the Frame (watch::entered())."""
+        self.in_main = is_main
+        self.source.place_uses(node)
+        body = body_of(node)
+        entered = False
         for initialiser in node.get("inner", []):
             if initialiser.get("kind") == "CXXCtorInitializer":
-                self.constructor_initialiser(node, initialiser)
-        self.statement(body_of(node))
+                entered = self.constructor_initialiser(node, initialiser, entered) or entered
+        if not is_main:
+            frame = "watch::Frame watch_frame{watch::Frame::Entered{}};" if entered else "watch::Frame watch_frame;"
+            at = span(body)[0] + 1
+            self.insert(at, f" {frame}" + (" " if self.source.text[at : at + 1] == b"}" else ""), Rank.BODY_BEGINS)
+        self.statement(body)
 
-    def constructor_initialiser(self, constructor, node):
+    def constructor_initialiser(self, constructor, node, entered):
         """A constructor's initialiser of a base or a member, as written: a
-        step at its line, first in its first argument. One that clang puts in
-        (a member's default) is the class's, not a step."""
+        step at its line, first in its first argument; the first of them,
+        unless one before it has (`entered`), notes the constructor's
+        caller. One that clang puts in (a member's default) is the class's,
+        not a step. Answers whether it has a marker."""
         value = node["inner"][0]
         where = span_if_any(value)
         if where is None or where[0] <= located(constructor["loc"], "offset"):
-            return
-        self.here = None
+            return False
         first = self.first_argument(value)
         if first is not None:
-            self.here = self.site(span(first)[0], where[0], where[1] - 1)
-            at = self.here
-            self.wrap(first, lambda: f"(watch::reached({at.number}), ", ")")
+            at = self.site(span(first)[0], where[0], where[1] - 1)
+            enter = "" if entered else "watch::entered(), "
+            self.wrap(first, lambda: f"({enter}watch::reached({at.number}), ", ")")
         self.expression(value)
+        return first is not None
 
     @staticmethod
     def first_argument(value):
@@ -387,9 +501,11 @@ class Visitor:
         if not kind:  # an absent part
             return
         begin, _ = span(node)
-        end = span(node)[1] - 1 if kind == "CompoundStmt" else self.source.statement_end(node)
+        use = self.source.use_of(node)
+        block = kind == "CompoundStmt" and use is None  # braces of the source's own
+        end = span(node)[1] - 1 if block else self.source.statement_end(node)
         declares = not braced and kind == "DeclStmt"
-        if not braced and kind != "CompoundStmt":
+        if not braced and not block:
             self.insert(begin, "{ ", Rank.OPEN_BRACE)
             self.closing(end, begin, " }", 2)
         if closes:
@@ -397,20 +513,59 @@ class Visitor:
         if declares:
             self.closes(end, begin, (begin, end))
         if begins:
-            if kind == "CompoundStmt":
+            if block:
                 self.insert(begin + 1, " ", Rank.BODY_BEGINS)
-            self.insert(begin + 1 if kind == "CompoundStmt" else begin, begins, Rank.BODY_BEGINS)
-        if is_expression_statement(kind):
-            method = self.expression_statement
-        else:
-            method = getattr(self, kind, None) if is_statement(kind) else None
+            self.insert(begin + 1 if block else begin, begins, Rank.BODY_BEGINS)
+        if is_statement(kind):
+            method = getattr(self, kind, None)
+        else:  # an expression, watched as a statement, if it is watched at all
+            method = self.expression_statement if self.expression_method(kind) else None
         if method is None:
             self.refuse(node)
+        outer, self.statement_at = self.statement_at, begin
+        if use is None and "use" in node["range"]["begin"] and kind in HOLDING:
+            self.refuse(node, f"{called(kind)} that a macro begins")
         if declares:  # its variables' scope is the braces it is given
             self.scopes.append((begin, end))
-        method(node)
+        if use is None or self.unit is not None:
+            method(node)
+        elif method in (self.expression_statement, self.DeclStmt):
+            # A macro's use that is an expression or a declaration: its step,
+            # and its variables' registration after it.
+            self.watched_as_one(node, method)
+        else:
+            # Any other statement that a macro's use gives is one step.
+            self.watched_as_one(node, self.step_of_macro)
         if declares:
             self.scopes.pop()
+        self.statement_at = outer
+
+    def step_of_macro(self, node):
+        """A statement that a macro's use gives: one step, and its parts
+        looked through for what is refused, the functions that it calls,
+        and what it may set."""
+        self.marker(node, self.source.statement_end(node) - 1)
+        self.looked_through(node)
+
+    def looked_through(self, node):
+        """The parts of a statement of a macro's use, none of which has a
+        marker of its own."""
+        for child in node.get("inner", []):
+            kind = child.get("kind") if isinstance(child, dict) else None
+            if not kind:
+                continue
+            if is_statement(kind):
+                if not hasattr(self, kind):
+                    self.refuse(child)
+                self.looked_through(child)
+            elif kind == "VarDecl":
+                self.local(child)
+                for part in child.get("inner", []):
+                    self.expression(part)
+            elif kind.endswith("Decl"):
+                self.declared(child)
+            else:
+                self.expression(child)
 
     def CompoundStmt(self, node):
         end = span(node)[1]
@@ -457,13 +612,11 @@ class Visitor:
 
     def DeclStmt(self, node):
         end = self.source.statement_end(node)
-        s = self.marker(node, end - 1)
-        registrations = self.declarations(node, end, " watch::{call}({index}, {name});")[0]
-        # The constructor of a class of the source may have run: the
-        # declaration goes on once it has returned.
-        if any(self.definitions.of_source(d.get("type", {})) for d in node.get("inner", [])):
-            self.insert(end, lambda: f" watch::call_returned({s.number});", Rank.REGISTRATION, (-1, 0))
-        self.insert(end, registrations, Rank.REGISTRATION)
+        if not any(d.get("kind") in VARIABLES for d in node.get("inner", [])):
+            self.declarations(node, end, "")  # what it names runs no code: no step
+            return
+        self.marker(node, end - 1)
+        self.insert(end, self.declarations(node, end, " watch::{call}({index}, {name});")[0], Rank.REGISTRATION)
 
     def IfStmt(self, node):
         if node.get("isConstexpr"):
@@ -522,6 +675,10 @@ class Visitor:
             declaration = variable["inner"][0]
             self.scalar(declaration)
             shown = declaration["type"].get("qualType")
+            if peeled(self.initialiser(declaration), ("ExprWithCleanups",)).get("kind") == "MaterializeTemporaryExpr":
+                # A reference bound to a temporary: the value, which the
+                # variable then keeps alive as it kept the temporary.
+                shown = f"std::remove_cvref_t<{shown}>"
             begins, numbers = self.declarations(variable, span(variable)[1], "watch::{call}({index}, {name}); ")
             undeclare = "".join(f"watch::undeclared({n}), " for n in numbers)
             self.wrap(
@@ -616,10 +773,21 @@ class Visitor:
         if not isinstance(node, dict) or not node:  # an absent part
             return
         kind = str(node.get("kind"))
-        method = None if is_statement(kind) else getattr(self, kind, None)
+        method = self.expression_method(kind)
         if method is None:
             self.refuse(node)
-        method(node)
+        if self.unit is None and self.source.use_of(node) is not None:
+            self.watched_as_one(node, method)
+        else:
+            method(node)
+
+    def expression_method(self, kind):
+        """The method that watches an expression of `kind`, or None."""
+        return None if is_statement(kind) or not kind[:1].isupper() else getattr(self, kind, None)
+
+    def known(self, node):
+        """An expression that the compiler evaluates, or never runs (the
+        operand of sizeof): nothing of it is watched."""
 
     def parts(self, node):
         """An expression that needs nothing of its own: its parts are watched."""
@@ -627,18 +795,18 @@ class Visitor:
             self.expression(child)
 
     # Names, and values read through them.
-    DeclRefExpr = MemberExpr = ArraySubscriptExpr = PredefinedExpr = CXXThisExpr = parts
+    DeclRefExpr = MemberExpr = ArraySubscriptExpr = PredefinedExpr = CXXThisExpr = SourceLocExpr = parts
 
-    # Literals.
-    IntegerLiteral = FloatingLiteral = CharacterLiteral = StringLiteral = parts
-    CXXBoolLiteralExpr = CXXNullPtrLiteralExpr = UserDefinedLiteral = parts
+    # Literals; NULL is GNUNullExpr.
+    IntegerLiteral = FloatingLiteral = CharacterLiteral = StringLiteral = ImaginaryLiteral = parts
+    CXXBoolLiteralExpr = CXXNullPtrLiteralExpr = UserDefinedLiteral = GNUNullExpr = FixedPointLiteral = parts
 
     # Operators that set no variable but one already set, or none.
     UnaryOperator = CompoundAssignOperator = ConditionalOperator = CXXRewrittenBinaryOperator = parts
 
     # Conversions.
     ImplicitCastExpr = CXXStaticCastExpr = CStyleCastExpr = CXXFunctionalCastExpr = parts
-    CXXConstCastExpr = CXXReinterpretCastExpr = parts
+    CXXConstCastExpr = CXXReinterpretCastExpr = CXXDynamicCastExpr = BuiltinBitCastExpr = CXXTypeidExpr = parts
 
     # What clang wraps around an expression, or puts in for one.
     ParenExpr = ExprWithCleanups = MaterializeTemporaryExpr = CXXBindTemporaryExpr = ConstantExpr = parts
@@ -649,12 +817,16 @@ class Visitor:
     CXXConstructExpr = CXXTemporaryObjectExpr = InitListExpr = CXXScalarValueInitExpr = parts
     CXXStdInitializerListExpr = ParenListExpr = parts
 
-    # What is known as the program is compiled.
-    UnaryExprOrTypeTraitExpr = CXXNoexceptExpr = parts
+    # The free store.
+    CXXNewExpr = CXXDeleteExpr = parts
+
+    # What is known as the program is compiled, or is never run.
+    UnaryExprOrTypeTraitExpr = CXXNoexceptExpr = TypeTraitExpr = ArrayTypeTraitExpr = ExpressionTraitExpr = known
+    ConceptSpecializationExpr = RequiresExpr = OffsetOfExpr = known
 
     def BinaryOperator(self, node):
         if node.get("opcode") == "=":
-            self.wrap(node, "watch::assigned(", ")")
+            self.noted(node, node["inner"][0], "watch::assigned(", ")")
         self.parts(node)
 
     def CallExpr(self, node):

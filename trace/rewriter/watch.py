@@ -21,7 +21,9 @@ lines they concern:
 - around each condition: watch::outcome(S, (watch::before_condition(S), condition)),
   and for a switch watch::switch_on(S, (watch::before_condition(S), value)); where
   the head declares variables first, their registrations go first:
-  (watch::declared_set(I, name), watch::outcome(...));
+  (watch::declared_set(I, name), watch::outcome(...)); a condition that is a
+  literal comes again after it, (watch::outcome(...), true), for the compiler
+  to see that `while (true)` is endless;
 - for a condition variable of an if or a switch, its declaration becomes
   the init-statement, its value (watch::before_condition(S), value), and the
   condition watch::declared_set(I, name), watch::outcome(S, name);
@@ -41,13 +43,23 @@ lines they concern:
   watch::extract(in, target) for in >> target, and watch::out_argument(argument)
   for a call's argument through which it may write;
 - first in each initialiser of a base or a member that a constructor
-  writes: (watch::reached(S), argument);
-- around a call that may run a function of SOURCE (one of them, one
-  through a pointer, or one of the library given a function or an object
-  of SOURCE): watch::call_returned(S, call), or (call, watch::call_returned(S))
-  for one that returns nothing: once it returns, its statement goes on, a
-  step of its own; after a declaration of an object of a class of SOURCE,
-  watch::call_returned(S); for its constructor.
+  writes: (watch::reached(S), argument), and in the first of them to run,
+  (watch::entered(), watch::reached(S), argument), which keeps the
+  constructor's caller for its Frame;
+- first in each function of SOURCE but main: watch::Frame watch_frame; (or
+  watch::Frame watch_frame{watch::Frame::Entered{}}; in a constructor with a
+  marked initialiser) which, once the function has returned, makes the
+  statement that called it go on, a step of its own. This holds for any
+  call that runs it: by its name, through a pointer, or from the library
+  (a comparator that std::sort calls). The call itself is left as it is: a
+  temporary that it gives lives as long as in SOURCE;
+- around an argument of a call of the library that gives it a function or
+  an object of SOURCE: watch::given(argument), so that the library's calls
+  back go on in one step of the statement, once the last has returned.
+
+The use of a macro is one unit: markers and registrations go around it,
+never into it. Before the statement that holds it, watch::lent(name); for
+each of main's variables that may be set inside it.
 
 Each construct is handled by a method of its own. Any other stops the
 build with FILE:LINE: <what> is not supported by the trace: a construct is
@@ -67,7 +79,7 @@ sys.dont_write_bytecode = True
 import syntax_tree
 from edits import Edits
 from places import Places
-from refused import Refused
+from refused import Refused, without_exceptions
 from source import Source
 from visitor import Visitor
 
@@ -90,6 +102,8 @@ def main(source, copy, header, description, *compiler):
         definitions.refuse()
         Visitor(original, edits, places, definitions).watch()
     except syntax_tree.NotParsed as failure:
+        if (refusal := without_exceptions(failure.diagnostics, source)) is not None:
+            sys.exit(f"{source}:{refusal[0]}: {refusal[1]} is not supported by the trace")
         sys.stderr.write(failure.diagnostics)
         sys.exit(f"watch.py: clang could not parse {source}")
     except Refused as refused:

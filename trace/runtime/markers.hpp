@@ -39,6 +39,9 @@ inline u32 out_argument_count = 0;
 inline u32 pending_switch = 0; // 1 + the step of a switch that has not yet jumped
 // 1 + the site of the passes of a range-for that a break leaves.
 inline u32 leaving_range = 0;
+// 1 + the site that the program reached last, 0 before any: once a
+// function of the source returns, the statement that called it goes on.
+inline u32 running_site = 0;
 
 // The variable that holds `address`, if one of main's in scope does.
 inline int holder_of(const void *address)
@@ -173,6 +176,7 @@ inline void undeclared(unsigned i) { live[i] = Live{}; }
 inline void arrive_at(unsigned site)
 {
 	start_answer_if_taken();
+	running_site = site + 1;
 	if (watch_sites[site].in_main && !main_began) {
 		main_began = true;
 		// It fails only with no room, and the language promises room for 32.
@@ -284,11 +288,83 @@ constexpr void call_returned(unsigned site)
 	add_step(site, Kind::resumed);
 }
 
-template <class T> constexpr T &&call_returned(unsigned site, T &&value)
+// 1 + the site whose statement gave the library a function or an object
+// of the source, which the library may call back.
+inline u32 lending_site = 0;
+
+// An argument of a call of the library that gives it a function or an
+// object of the source: the statement's site is noted, the argument passed
+// on as it is.
+template <class T> constexpr T &&given(T &&argument)
 {
-	call_returned(site);
-	return static_cast<T &&>(value);
+	if (!std::is_constant_evaluated())
+		lending_site = running_site;
+	return static_cast<T &&>(argument);
 }
+
+// A function of the source is called from the site `site + 1` names, if
+// any: its Frame's caller, answered. Where that site gave the library a
+// function of the source (given()), and the last step is that site's,
+// going on after a call, with nothing written or changed since, it is
+// taken back: the library calls back again before the statement goes on,
+// as std::sort calls its comparator. The statement goes on once the last
+// call back has returned.
+inline u32 call_begins(u32 site)
+{
+	Record &r = watch_record;
+	if (!site || main_ended)
+		return 0;
+	if (site == lending_site && !r.taken && r.steps > 1 && !r.steps_lost) {
+		const Step &last = r.step[r.steps - 1];
+		const bool changed = r.changes && watch_record.change[r.changes - 1].step == r.steps - 1;
+		if (last.kind == Kind::resumed && last.site == site - 1 && last.out == r.out && last.err == r.err &&
+		    !changed)
+			r.steps--;
+	}
+	return site;
+}
+
+// The callers of the constructors whose initialisers have begun, and
+// whose bodies have not: an initialiser's marker runs before the body's
+// Frame, which takes its caller from here. Constructors in initialisers
+// nest, innermost last; past the limit, the depth wraps round.
+inline u32 entries[evaluation_limit];
+inline u32 entry_depth = 0;
+
+// A constructor's first initialiser begins: the site that called it is
+// kept for its body's Frame.
+constexpr void entered()
+{
+	if (std::is_constant_evaluated())
+		return;
+	entries[entry_depth++ % evaluation_limit] = call_begins(running_site);
+}
+
+// Made first in each watched function but main; ended last, once the
+// function has returned, its value made and its variables gone: then the
+// statement that called it goes on, at the site that it had reached. The
+// call and its value are left as they were, and so is the life of each
+// temporary. A function of the source called before main, after it, or by
+// the compiler (constexpr), has no caller here.
+class Frame {
+	u32 caller;
+
+public:
+	constexpr Frame() noexcept : caller(std::is_constant_evaluated() ? 0 : call_begins(running_site)) {}
+	// The body of a constructor whose initialisers began with entered().
+	struct Entered {};
+	constexpr explicit Frame(Entered) noexcept
+	    : caller(std::is_constant_evaluated() ? 0 : entries[--entry_depth % evaluation_limit])
+	{
+	}
+	Frame(const Frame &) = delete;
+	Frame &operator=(const Frame &) = delete;
+	constexpr ~Frame()
+	{
+		if (caller)
+			call_returned(caller - 1);
+	}
+};
 
 // A case or default label at `site` is reached: a switch's jump, or a fall
 // from the case before.
@@ -371,6 +447,15 @@ template <class C> constexpr bool outcome(unsigned site, C &&condition)
 	return b;
 }
 
+// A condition that is a bool already, taken as a value: a temporary would
+// hide from the compiler that `(watch::outcome(S, true), true)` is true.
+constexpr bool outcome(unsigned site, bool condition)
+{
+	if (!std::is_constant_evaluated())
+		record_outcome(site, condition ? Kind::came_true : Kind::came_false);
+	return condition;
+}
+
 // A condition variable's value, as its type `T`, which gives the
 // condition's outcome.
 template <class T, class E> constexpr T outcome_as(unsigned site, E &&value)
@@ -380,15 +465,15 @@ template <class T, class E> constexpr T outcome_as(unsigned site, E &&value)
 	return v;
 }
 
-// The value that the switch at `site` is on: the label that it jumps to
-// says which case it took (reached_label()).
-template <class T> constexpr T switch_on(unsigned site, T value)
+// The value that the switch at `site` is on, as it was, not copied: the
+// label that it jumps to says which case it took (reached_label()).
+template <class T> constexpr T &&switch_on(unsigned site, T &&value)
 {
 	if (std::is_constant_evaluated())
-		return value;
+		return static_cast<T &&>(value);
 	const u32 at = record_outcome(site, Kind::reached);
 	pending_switch = at < watch_record.steps ? at + 1 : 0;
-	return value;
+	return static_cast<T &&>(value);
 }
 
 // The variable numbered `i` is `v`, whose declaration has just run and
@@ -444,5 +529,8 @@ template <class T> T &&out_argument(T &&argument)
 		note_written(address, 1);
 	return static_cast<T &&>(argument);
 }
+
+// A variable that a macro's use may set: lent, as to a call.
+template <class T> void lent(T &variable) { out_argument(std::addressof(variable)); }
 
 } // namespace watch

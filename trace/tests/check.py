@@ -3,7 +3,7 @@
 cases/, as a regression test: its watched copy, and the record of its
 steps, against those expected beside it.
 
-    python3 check.py NAME CLANG [FLAG...] [--update]
+    python3 check.py NAME CLANG [FLAG...] [--update] [--require]
 
 With cases/NAME.cpp, the program, and beside it:
 
@@ -16,6 +16,11 @@ With cases/NAME.cpp, the program, and beside it:
 - or NAME.refused: the message with which the tracer, or else the
   compiler, must refuse the program.
 
+A FLAG -stdlib=... chooses the C++ library for the tracer and both builds
+too: what is expected is the same with either library. Without libc++,
+the check with it is skipped, saying why, and leaves a note where
+SKIP_NOTE says; with --require, it fails instead.
+
 --update writes what the tracer and the copy gave as the expected files.
 The check runs in this folder: the files name the program as cases/NAME.cpp.
 """
@@ -24,6 +29,11 @@ import pathlib
 import subprocess
 import sys
 import tempfile
+
+# The tests run from the source tree, which they leave as it was.
+sys.dont_write_bytecode = True
+
+from sanitized import libcxx_missing  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 # The steps that an answer's record keeps, and the conditions nested in
@@ -59,14 +69,22 @@ def same(what, expected_file, got, update):
 
 
 def main(name, clang, *flags):
-    update = "--update" in flags
-    flags = [f for f in flags if f != "--update"]
+    update, require = "--update" in flags, "--require" in flags
+    flags = [f for f in flags if f not in ("--update", "--require")]
+    library = [f for f in flags if f.startswith("-stdlib=")]
+    if "-stdlib=libc++" in library and (why := libcxx_missing(clang, [])):
+        print(why if require else f"skipped: {why}")
+        note = os.environ.get("SKIP_NOTE")
+        if note and not require:
+            pathlib.Path(note).parent.mkdir(parents=True, exist_ok=True)
+            pathlib.Path(note).write_text(f"{pathlib.Path(note).name}\n{why}\n")
+        return 1 if require else 0
     case = HERE / "cases" / name
     with tempfile.TemporaryDirectory() as scratch:
         scratch = pathlib.Path(scratch)
         copy, header = scratch / f"{name}.cpp", scratch / f"{name}.hpp"
         traced = run(
-            [sys.executable, REWRITER / "watch.py", f"cases/{name}.cpp", copy, header, scratch / f"{name}.json", clang, "-std=c++20"]
+            [sys.executable, REWRITER / "watch.py", f"cases/{name}.cpp", copy, header, scratch / f"{name}.json", clang, "-std=c++20", *library]
         )
         refused = case.with_suffix(".refused")
         if refused.exists() and traced.returncode != 0:
@@ -94,7 +112,7 @@ def main(name, clang, *flags):
         if built.returncode != 0 or built.stderr:
             print(f"the watched copy did not build without a warning:\n{built.stderr.decode()}")
             return 1
-        original = run([clang, "-std=c++20", f"cases/{name}.cpp", "-o", scratch / "original"])
+        original = run([clang, "-std=c++20", *library, f"cases/{name}.cpp", "-o", scratch / "original"])
         if original.returncode != 0:
             print(f"the program did not build:\n{original.stderr.decode()}")
             return 1

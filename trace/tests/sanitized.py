@@ -208,12 +208,12 @@ def judged(program, library, checked):
     return True
 
 
-def libcxx_missing(clang):
-    """Why libc++ with the sanitizers cannot be used here, or None."""
+def libcxx_missing(clang, flags=SANITIZERS):
+    """Why libc++ cannot be used here with `flags` (the sanitizers), or None."""
     with tempfile.TemporaryDirectory() as scratch:
         probe = pathlib.Path(scratch) / "probe.cpp"
         probe.write_text("#include <iostream>\nint main() { std::cout << 1; }\n")
-        result = run([clang, "-std=c++20", *LIBRARIES["libc++"], *SANITIZERS, probe, "-o", probe.with_suffix("")],
+        result = run([clang, "-std=c++20", *LIBRARIES["libc++"], *flags, probe, "-o", probe.with_suffix("")],
                      BUILD_DEADLINE)
         if result.returncode != 0:
             return f"{clang} cannot build with libc++ (Debian: libc++-14-dev, libc++abi-14-dev)"
