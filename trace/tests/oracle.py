@@ -289,8 +289,9 @@ class Calls:
 def outcomes_of(hits, heads, lines):
     """The outcomes that the debugger's hits tell: for each run of hits on
     a judged condition's head in one call, the line where that call goes
-    next. Each is placed where its condition began, or, if a read came
-    between, where it was told. Answers (account, order, line, outcome)."""
+    next. Each is placed where its condition began, or where it was told:
+    if a read came between, or for a range-for, whose head makes its range
+    before it tests. Answers (account, order, line, outcome)."""
     found = []
     calls = Calls()  # each call's frame: the line of its last hit
     for i, (account, order, line, frame, entry) in enumerate(hits):
@@ -315,7 +316,13 @@ def outcomes_of(hits, heads, lines):
                 outcome = f"case {lines.first(later)}" if inside else "no case"
             else:
                 outcome = "true" if inside else "false"
-            where = (account, order) if later_account == account else (later_account, later_order)
+            # A range-for makes its range, with the calls that takes,
+            # before its first test: that outcome goes after them, where
+            # the call goes next.
+            if later_account == account and not condition.range_for:
+                where = (account, order)
+            else:
+                where = (later_account, later_order)
             found.append((*where, lines.first(condition.line), outcome))
             break
     return found

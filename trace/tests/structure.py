@@ -32,10 +32,11 @@ CONDITIONS = {"IfStmt", "WhileStmt", "ForStmt", "CXXForRangeStmt", "DoStmt", "Sw
 
 
 class Condition:
-    def __init__(self, kind, line, head, branch):
+    def __init__(self, kind, line, head, branch, range_for=False):
         self.kind = kind  # "if", "loop" or "switch"
         self.line = line  # the first line of what it tests
         self.head, self.branch = head, branch
+        self.range_for = range_for  # whether it is a range-for, whose head makes its range first
 
     def __repr__(self):
         return f"{self.kind} at {self.line}, head {self.head}, branch {self.branch}"
@@ -154,7 +155,7 @@ class Structure:
                 tested, body = inner[-2], inner[-1]
             line, head_end = self.span(tested)[0], self.span(tested)[1]
         self.conditions.append(Condition({"IfStmt": "if", "SwitchStmt": "switch"}.get(kind, "loop"), line,
-                                         (first, head_end), self.statements(body)))
+                                         (first, head_end), self.statements(body), kind == "CXXForRangeStmt"))
 
     def judged(self):
         """The conditions whose outcome the lines that run after them tell:
