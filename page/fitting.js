@@ -60,9 +60,10 @@ export function fitToWindow(term, fit) {
 	const roomy = height - above - rest >= full + column.length * 8 * lines;
 	const room = Math.max(0, height - rest - (roomy ? above : 0));
 	// The terminal keeps 12 rows, the calculator's menu and more, where
-	// each source still shows 5 lines; otherwise 40% of the room, and 3
-	// rows at least (2 in a short window, or above two sources).
-	const shared = !pres.length ? room : room - full >= column.length * 5 * lines ? full : room * 0.4;
+	// each source still shows 6 lines, the lines that decided an answer
+	// with their folds; otherwise 40% of the room, and 3 rows at least (2
+	// in a short window, or above two sources).
+	const shared = !pres.length ? room : room - full >= column.length * 6 * lines ? full : room * 0.4;
 	const short = window.matchMedia("(height <= 30rem)").matches;
 	const rows = Math.max(short || column.length > 1 ? 2 : 3, Math.floor((shared - padding) / row));
 	box.style.height = `${rows * row + padding}px`;
@@ -79,15 +80,19 @@ export function fitToWindow(term, fit) {
 }
 
 // Brings the glance into view, if it is not: the terminal's top and the
-// end of the glance. Where the window cannot show both, the line being
-// typed and the buttons below it.
+// end of the glance. Where the window cannot show both (a step's row of
+// words wraps in a short window), the end of the glance at the window's
+// foot, while the line being typed still shows above; otherwise the line
+// being typed and the buttons below it.
 export function keepInView() {
 	const { top, bottom } = glance();
 	const height = windowHeight();
 	const first = top.getBoundingClientRect().top;
 	const last = bottom.getBoundingClientRect().bottom;
 	if (last - first > height + 1) {
-		($("keys").hidden ? $("done") : $("keys")).scrollIntoView({ block: "nearest" });
+		const typed = top.querySelector("textarea")?.getBoundingClientRect();
+		if (typed && typed.top - (last - height) >= -1) window.scrollBy(0, last - height);
+		else ($("keys").hidden ? $("done") : $("keys")).scrollIntoView({ block: "nearest" });
 		return;
 	}
 	if (first < -1) window.scrollBy(0, first);

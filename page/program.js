@@ -18,11 +18,15 @@ const $ = (id) => document.getElementById(id);
 
 // Shows what the session does (states.js): the state, which the page's
 // tests read too; the status line; which buttons there are; where the keys
-// go. The one place where any of it changes. Answers whether the program
-// has ended, been stopped, or failed.
+// go. The one place where any of it changes. Answers whether what stands
+// below the terminal changed its room: the program has ended, been
+// stopped, or failed, or the status came or went.
 function show(state, status) {
 	const ended = ["ended", "stopped", "failed"].includes(state);
 	$("session").dataset.state = state;
+	// Empty, the status takes no room: the page is fitted anew when it
+	// comes or goes ("Starting..." goes before or after the sources come).
+	const moved = !$("status").textContent !== !status;
 	$("status").textContent = status;
 	$("keys").hidden = ended;
 	$("stop").disabled = state === "stopping";
@@ -33,7 +37,7 @@ function show(state, status) {
 	// The page brings it into view with the glance (fitting.js's
 	// keepInView()).
 	if (ended) $("again").focus({ preventScroll: true });
-	return ended;
+	return ended || moved;
 }
 
 // The page of `name`, beside `other` if given: its heading, what the
@@ -96,8 +100,9 @@ export async function open(name, answers, other, at) {
 		// not on the fresh one.
 		term.write("\x1bc");
 		const page = {
-			// Once it is over, the buttons and the status below the terminal
-			// change: the terminal and the sources are sized anew.
+			// Once it is over, or as the status comes or goes, what stands
+			// below the terminal changes: the terminal and the sources are
+			// sized anew.
 			show: (state, status) => {
 				if (show(state, status) && s === current) refit();
 			},

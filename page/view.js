@@ -154,7 +154,6 @@ export class View {
 		const past = picked || step !== null;
 		// The line that says so takes room below the terminal, which keeps
 		// its size, as the sources do: a step changes no size.
-		const resize = $("past").hidden === past;
 		$("past").hidden = !past;
 		// While the past is shown, the help on typing gives it its room.
 		$("session").toggleAttribute("data-past", past);
@@ -205,8 +204,10 @@ export class View {
 		$("previous").disabled = !count || step === 0;
 		$("next").disabled = !count;
 		// The glance comes back into view, unless the focus is in the list
-		// of answers, which would leave the view.
-		if (resize && !document.activeElement?.closest("#answers")) keepInView();
+		// of answers, which would leave the view: after an answer too,
+		// whose note and values may have moved it since the keys did, and
+		// at a step, whose words may take another row.
+		if (!document.activeElement?.closest("#answers")) keepInView();
 		for (const view of this.views) view.follow();
 	}
 }

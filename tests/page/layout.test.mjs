@@ -83,27 +83,38 @@ const answers = [
 	["1", "Enter num1 : "],
 ];
 
+// The source's part of the page, held back until the program waits: the
+// page is fitted to the window while "Starting..." shows, or after.
+const sourceFile = "programs/calc_ladder.html";
+
 test("after each answer, the line being typed, the line where the program waits, a line that ran and the values are in view together; so is each step's line", async () => {
-	for (const { name, ...viewport } of windows.filter((w) => glanceWindows.includes(w.name)))
-		await visit(
-			programPage("calc_ladder"),
-			async (tab) => {
-				await tab.poll("the source", () => document.querySelector(".program code") !== null);
-				for (const [answer, prompt] of answers) {
-					await tab.waiting(prompt);
-					await tab.type(`${answer}\n`);
-					await tab.waiting();
-					assert.equal(await tab.evaluate(glanceMissing, false), "", `${name}, after ${answer}: not in view`);
-				}
-				// Steps through the answer, by the keys, the focus off the
-				// terminal.
-				await tab.evaluate(() => document.getElementById("next").focus());
-				for (let step = 1; step <= 6; step++) {
-					await tab.press("]");
-					assert.equal(await tab.evaluate(glanceMissing, false), "", `${name}, at step ${step}: not in view`);
-				}
-			},
-			{ viewport });
+	for (const { name: size, ...viewport } of windows.filter((w) => glanceWindows.includes(w.name)))
+		for (const late of [false, true]) {
+			const name = `${size}${late ? ", the source late" : ""}`;
+			await visit(
+				programPage("calc_ladder"),
+				async (tab) => {
+					if (late) {
+						await tab.waiting(answers[0][1]);
+						tab.release();
+					}
+					await tab.poll("the source", () => document.querySelector(".program code") !== null);
+					for (const [answer, prompt] of answers) {
+						await tab.waiting(prompt);
+						await tab.type(`${answer}\n`);
+						await tab.waiting();
+						assert.equal(await tab.evaluate(glanceMissing, false), "", `${name}, after ${answer}: not in view`);
+					}
+					// Steps through the answer, by the keys, the focus off the
+					// terminal.
+					await tab.evaluate(() => document.getElementById("next").focus());
+					for (let step = 1; step <= 6; step++) {
+						await tab.press("]");
+						assert.equal(await tab.evaluate(glanceMissing, false), "", `${name}, at step ${step}: not in view`);
+					}
+				},
+				{ viewport, hold: late ? sourceFile : null });
+		}
 });
 
 test("once the program has ended, its last output, Run again with the focus, the last line that ran and the values are in view together", async () => {
