@@ -392,3 +392,39 @@ test("a step changes no size: the terminal's rows and each source's box are the 
 				},
 				{ viewport });
 });
+
+// Where the step's outcome is not beside its count: shown, within the
+// window, its first line on the count's line; "" when it is.
+function outcomeMissing() {
+	const height = window.visualViewport?.height ?? window.innerHeight;
+	const [count, outcome] = ["step", "outcome"].map((id) => document.getElementById(id));
+	const first = (e) => e.getClientRects()[0] ?? null;
+	const [c, o] = [first(count), first(outcome)];
+	if (!outcome.textContent) return "no outcome";
+	if (!c || !o) return `not shown: the count ${c ? "is" : "is not"}, the outcome ${o ? "is" : "is not"}`;
+	if (o.top < -1 || o.bottom > height + 1 || o.right > window.innerWidth + 1) return `out of the window: ${Math.round(o.top)}-${Math.round(o.bottom)} of ${height}`;
+	if (Math.abs(o.top - c.top) > 2 || o.left < c.right - 1) return `not beside the count: ${count.textContent} at ${Math.round(c.top)}, ${outcome.textContent} at ${Math.round(o.top)}`;
+	return "";
+}
+
+test("at every size, with one program and with the pair, each step's outcome stands beside its count", async () => {
+	for (const { name, ...viewport } of windows)
+		for (const names of [["calc_ladder"], ["calc_ladder", "calc_switch"]])
+			await visit(
+				`${programPage(names[0])}${names[1] ? `&with=${names[1]}` : ""}`,
+				async (tab) => {
+					await thirdAnswer(tab, "4", names);
+					await tab.evaluate(() => document.getElementById("next").focus());
+					// Past line 32, where each pass waits, to the tests of the
+					// menu's choice, whose outcomes say true or false.
+					let tested = false;
+					for (let step = 1; step <= 8; step++) {
+						await tab.press("]");
+						await tab.poll(`step ${step}`, (k) => document.getElementById("step").textContent.startsWith(`step ${k} `), step);
+						assert.equal(await tab.evaluate(outcomeMissing), "", `${name}, ${names.join(" and ")}, at step ${step}`);
+						tested ||= await tab.evaluate(() => /: (true|false)/.test(document.getElementById("outcome").textContent));
+					}
+					assert.ok(tested, `${name}, ${names.join(" and ")}: no step of eight tested anything`);
+				},
+				{ viewport });
+});
