@@ -71,9 +71,10 @@ export async function open(name, answers, other, at) {
 	try {
 		await loadTerminal();
 		session = await code;
-		// The pair's alignment (align.js) loads with the pair alone.
+		// The pair's alignment and its sources a tap apart (pair.js) load
+		// with the pair alone.
 		watching = await import("./watching.js");
-		if (other) watching = { ...watching, ...(await import("./align.js")) };
+		if (other) watching = { ...watching, ...(await import("./pair.js")) };
 	} catch (e) {
 		// For whoever looks at the console, too: not every browser logs a
 		// script that did not load.
@@ -89,6 +90,10 @@ export async function open(name, answers, other, at) {
 	jumping();
 	sources.then((parts) => {
 		view.views = parts.map((part) => new watching.SourceView(part));
+		watching.oneAtATime?.(parts, (part) => {
+			refit();
+			view.views.find((v) => v.element === part)?.follow(true);
+		});
 		refit();
 		view.render();
 	});

@@ -428,3 +428,97 @@ test("at every size, with one program and with the pair, each step's outcome sta
 				},
 				{ viewport });
 });
+
+// Of the pair, what is not in view at a step: the line being typed, the
+// terminal's whole box if `whole`, the step buttons, and in each source whose box shows
+// its line of the step (where it moves, or holds), within the window and
+// its box, and the name of each other source, a tap away; "" when all
+// are.
+function pairStepMissing(whole) {
+	const height = window.visualViewport?.height ?? window.innerHeight;
+	const seen = (e) => {
+		const box = e.getBoundingClientRect();
+		const pre = e.closest("pre")?.getBoundingClientRect() ?? { top: 0, bottom: height };
+		return box.height > 0 && box.top >= -1 && box.bottom <= height + 1 && box.top >= pre.top - 1 && box.bottom <= pre.bottom + 1;
+	};
+	const missing = [];
+	for (const [what, e] of [["the line being typed", document.getElementById("terminal").xterm.textarea], ["the terminal", whole && document.getElementById("terminal")], ["Next step", document.getElementById("next")]])
+		if (e && !seen(e)) missing.push(what);
+	for (const part of document.querySelectorAll("#sources [data-program]")) {
+		const line = part.querySelector("[data-now], [data-holds]");
+		if (!part.querySelector("pre").getClientRects().length) {
+			if (!seen(part.querySelector("h3 button"))) missing.push(`${part.dataset.program}'s name`);
+		} else if (!line || !seen(line)) missing.push(`${part.dataset.program}'s line of the step`);
+	}
+	return missing.join("; ");
+}
+
+// The short windows, and whether the terminal's whole box stays in view
+// when stepping: at 640x400 at 200% a step's row takes two lines, and the
+// terminal's top row goes above the window, its line being typed still in
+// view.
+const shortWindows = { "960x540 at 200%": true, "640x400 at 200%": false, "390x460": true };
+
+test("with the pair in a short window, stepping keeps the terminal, the step buttons and each source's line of the step in view", async () => {
+	for (const { name, ...viewport } of windows.filter((w) => w.name in shortWindows))
+		await visit(
+			`${programPage("calc_ladder")}&with=calc_switch`,
+			async (tab) => {
+				await thirdAnswer(tab, "4", ["calc_ladder", "calc_switch"]);
+				await tab.click("next");
+				await tab.evaluate(() => document.getElementById("next").focus());
+				for (let step = 1; step <= 8; step++) {
+					if (step > 1) await tab.press("]");
+					await tab.poll(`step ${step}`, (k) => document.getElementById("step").textContent.startsWith(`step ${k} `), step);
+					assert.equal(await tab.evaluate(pairStepMissing, shortWindows[name]), "", `${name}, at step ${step}: not in view`);
+				}
+			},
+			{ viewport });
+});
+
+test("with the pair on a phone, the terminal's line being typed and one source are in view, the other a tap on its name away; each name is its own box's title", () =>
+	visit(
+		`${programPage("calc_ladder")}&with=calc_switch`,
+		async (tab) => {
+			await thirdAnswer(tab, "4", ["calc_ladder", "calc_switch"]);
+			// What is not in view: the line being typed, where the shown
+			// source waits, and the other's name; and whether a name stands
+			// above its own box or on its top edge, with no other box between.
+			const missing = () => {
+				const height = window.innerHeight;
+				const within = (e) => {
+					const box = e.getBoundingClientRect();
+					const pre = e.closest("pre")?.getBoundingClientRect() ?? { top: 0, bottom: height };
+					return box.height > 0 && box.top >= -1 && box.bottom <= height + 1 && box.top >= pre.top - 1 && box.bottom <= pre.bottom + 1;
+				};
+				const out = [];
+				if (!within(document.getElementById("terminal").xterm.textarea)) out.push("the line being typed");
+				const parts = [...document.querySelectorAll("#sources [data-program]")];
+				const shown = parts.filter((part) => part.querySelector("pre").getClientRects().length);
+				if (shown.length !== 1) out.push(`${shown.length} sources shown`);
+				for (const part of parts) {
+					const name = part.querySelector("h3").getBoundingClientRect();
+					if (!within(part.querySelector("h3 button"))) out.push(`${part.dataset.program}'s name`);
+					if (!shown.includes(part)) continue;
+					const waits = part.querySelector("[data-waits]");
+					if (!waits || !within(waits)) out.push(`${part.dataset.program}'s waiting line`);
+					const box = part.querySelector("pre").getBoundingClientRect();
+					if (name.top > box.top + 1) out.push(`${part.dataset.program}'s name below its box`);
+					for (const other of parts.filter((p) => p !== part))
+						if (other.getBoundingClientRect().top > name.bottom && other.getBoundingClientRect().bottom < box.top) out.push(`a box between ${part.dataset.program}'s name and its box`);
+				}
+				return out.join("; ");
+			};
+			assert.equal(await tab.evaluate(missing), "", "at first");
+			assert.deepEqual(await tab.evaluate(() => [...document.querySelectorAll("[data-open]")].map((e) => e.dataset.program)), ["calc_ladder"]);
+			await tab.clickOn('[data-program="calc_switch"] h3 button');
+			await tab.poll("calc_switch's source", () => document.querySelector('[data-program="calc_switch"] pre').getClientRects().length > 0);
+			assert.equal(await tab.evaluate(missing), "", "after a tap on calc_switch.cpp");
+			// A tap on a name leaves the keys where they were.
+			await tab.press("]");
+			await tab.poll("step 1", () => document.getElementById("step").textContent.startsWith("step 1 "));
+			await tab.clickOn('[data-program="calc_ladder"] h3 button');
+			await tab.poll("calc_ladder's source", () => document.querySelector('[data-program="calc_ladder"] pre').getClientRects().length > 0);
+			assert.ok(await tab.evaluate(() => document.querySelector('[data-program="calc_ladder"] [data-now]')?.getBoundingClientRect().height > 0), "the step's line in calc_ladder");
+		},
+		{ viewport: (({ width, height, deviceScaleFactor }) => ({ width, height, deviceScaleFactor }))(windows.find((w) => w.name === "390x844")) }));
