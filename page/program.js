@@ -71,10 +71,13 @@ export async function open(name, answers, other, at) {
 	try {
 		await loadTerminal();
 		session = await code;
-		// The pair's alignment and its sources a tap apart (pair.js) load
-		// with the pair alone.
+		// The pair's alignment, its layout and its sources a tap apart
+		// (pair.js) load with the pair alone.
 		watching = await import("./watching.js");
-		if (other) watching = { ...watching, ...(await import("./pair.js")) };
+		if (other) {
+			watching = { ...watching, ...(await import("./pair.js")) };
+			await watching.styled;
+		}
 	} catch (e) {
 		// For whoever looks at the console, too: not every browser logs a
 		// script that did not load.
