@@ -316,8 +316,7 @@ async function thirdAnswer(tab, choice, names) {
 
 test("after 7, 2, 9 and after 7, 2, 4, each source shows the line that wrote the reply with the line where it waits, the line being typed in view; the note says which lines decided", async () => {
 	const cases = [
-		// At 960x540 at 200% the source's box holds too few lines for both.
-		...windows.filter((w) => glanceWindows.includes(w.name) && w.name !== "960x540 at 200%").map((w) => ({ window: w, names: ["calc_ladder"] })),
+		...windows.filter((w) => glanceWindows.includes(w.name)).map((w) => ({ window: w, names: ["calc_ladder"] })),
 		...windows.filter((w) => ["1280x800"].includes(w.name)).map((w) => ({ window: w, names: ["calc_ladder", "calc_switch"] })),
 	];
 	for (const { window: { name, ...viewport }, names } of cases)
