@@ -18,11 +18,15 @@ const $ = (id) => document.getElementById(id);
 
 // Shows what the session does (states.js): the state, which the page's
 // tests read too; the status line; which buttons there are; where the keys
-// go. The one place where any of it changes. Answers whether the program
-// has ended, been stopped, or failed.
+// go. The one place where any of it changes. Answers whether what stands
+// below the terminal changed its room: the program has ended, been
+// stopped, or failed, or the status came or went.
 function show(state, status) {
 	const ended = ["ended", "stopped", "failed"].includes(state);
 	$("session").dataset.state = state;
+	// Empty, the status takes no room: the page is fitted anew when it
+	// comes or goes ("Starting..." goes before or after the sources come).
+	const moved = !$("status").textContent !== !status;
 	$("status").textContent = status;
 	$("keys").hidden = ended;
 	$("stop").disabled = state === "stopping";
@@ -33,7 +37,7 @@ function show(state, status) {
 	// The page brings it into view with the glance (fitting.js's
 	// keepInView()).
 	if (ended) $("again").focus({ preventScroll: true });
-	return ended;
+	return ended || moved;
 }
 
 // The page of `name`, beside `other` if given: its heading, what the
@@ -67,9 +71,13 @@ export async function open(name, answers, other, at) {
 	try {
 		await loadTerminal();
 		session = await code;
-		// The pair's alignment (align.js) loads with the pair alone.
+		// The pair's alignment, its layout and its sources a tap apart
+		// (pair.js) load with the pair alone.
 		watching = await import("./watching.js");
-		if (other) watching = { ...watching, ...(await import("./align.js")) };
+		if (other) {
+			watching = { ...watching, ...(await import("./pair.js")) };
+			await watching.styled;
+		}
 	} catch (e) {
 		// For whoever looks at the console, too: not every browser logs a
 		// script that did not load.
@@ -85,6 +93,10 @@ export async function open(name, answers, other, at) {
 	jumping();
 	sources.then((parts) => {
 		view.views = parts.map((part) => new watching.SourceView(part));
+		watching.oneAtATime?.(parts, (part) => {
+			refit();
+			view.views.find((v) => v.element === part)?.follow(true);
+		});
 		refit();
 		view.render();
 	});
@@ -96,8 +108,9 @@ export async function open(name, answers, other, at) {
 		// not on the fresh one.
 		term.write("\x1bc");
 		const page = {
-			// Once it is over, the buttons and the status below the terminal
-			// change: the terminal and the sources are sized anew.
+			// Once it is over, or as the status comes or goes, what stands
+			// below the terminal changes: the terminal and the sources are
+			// sized anew.
 			show: (state, status) => {
 				if (show(state, status) && s === current) refit();
 			},

@@ -154,7 +154,6 @@ export class View {
 		const past = picked || step !== null;
 		// The line that says so takes room below the terminal, which keeps
 		// its size, as the sources do: a step changes no size.
-		const resize = $("past").hidden === past;
 		$("past").hidden = !past;
 		// While the past is shown, the help on typing gives it its room.
 		$("session").toggleAttribute("data-past", past);
@@ -201,12 +200,15 @@ export class View {
 			const outcome = this.watching.outcomeOf(mine);
 			return `line ${mine.lines[0]}${own(i).moves ? (outcome && `: ${outcome}`) : " holds"}`;
 		});
-		$("outcome").textContent = at === null ? "" : outcomes.filter(Boolean).join("; ");
+		// Both programs at one line, with one outcome: said once.
+		$("outcome").textContent = at === null ? "" : [...new Set(outcomes.filter(Boolean))].join("; ");
 		$("previous").disabled = !count || step === 0;
 		$("next").disabled = !count;
 		// The glance comes back into view, unless the focus is in the list
-		// of answers, which would leave the view.
-		if (resize && !document.activeElement?.closest("#answers")) keepInView();
+		// of answers, which would leave the view: after an answer too,
+		// whose note and values may have moved it since the keys did, and
+		// at a step, whose words may take another row.
+		if (!document.activeElement?.closest("#answers")) keepInView();
 		for (const view of this.views) view.follow();
 	}
 }

@@ -152,8 +152,15 @@ export class SourceView {
 			if (!opened) this.fold(keys);
 			this.scrollTo(shown, keys);
 			// A box too small for them all shows the line that wrote the
-			// reply, or else another line that ran.
-			if (!keys.every((e) => this.inView(e))) this.scrollTo(shown, decided.slice(-1));
+			// reply, the test folded with the lines between, or else another
+			// line that ran.
+			if (!keys.every((e) => this.inView(e))) {
+				if (!opened) {
+					this.unfold();
+					this.fold([shown, ...decided.slice(-1)]);
+				}
+				this.scrollTo(shown, decided.slice(-1));
+			}
 			if (!decided.some((e) => this.inView(e))) {
 				this.unfold();
 				this.scrollTo(shown, ran);

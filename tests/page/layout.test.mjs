@@ -83,27 +83,38 @@ const answers = [
 	["1", "Enter num1 : "],
 ];
 
+// The source's part of the page, held back until the program waits: the
+// page is fitted to the window while "Starting..." shows, or after.
+const sourceFile = "programs/calc_ladder.html";
+
 test("after each answer, the line being typed, the line where the program waits, a line that ran and the values are in view together; so is each step's line", async () => {
-	for (const { name, ...viewport } of windows.filter((w) => glanceWindows.includes(w.name)))
-		await visit(
-			programPage("calc_ladder"),
-			async (tab) => {
-				await tab.poll("the source", () => document.querySelector(".program code") !== null);
-				for (const [answer, prompt] of answers) {
-					await tab.waiting(prompt);
-					await tab.type(`${answer}\n`);
-					await tab.waiting();
-					assert.equal(await tab.evaluate(glanceMissing, false), "", `${name}, after ${answer}: not in view`);
-				}
-				// Steps through the answer, by the keys, the focus off the
-				// terminal.
-				await tab.evaluate(() => document.getElementById("next").focus());
-				for (let step = 1; step <= 6; step++) {
-					await tab.press("]");
-					assert.equal(await tab.evaluate(glanceMissing, false), "", `${name}, at step ${step}: not in view`);
-				}
-			},
-			{ viewport });
+	for (const { name: size, ...viewport } of windows.filter((w) => glanceWindows.includes(w.name)))
+		for (const late of [false, true]) {
+			const name = `${size}${late ? ", the source late" : ""}`;
+			await visit(
+				programPage("calc_ladder"),
+				async (tab) => {
+					if (late) {
+						await tab.waiting(answers[0][1]);
+						tab.release();
+					}
+					await tab.poll("the source", () => document.querySelector(".program code") !== null);
+					for (const [answer, prompt] of answers) {
+						await tab.waiting(prompt);
+						await tab.type(`${answer}\n`);
+						await tab.waiting();
+						assert.equal(await tab.evaluate(glanceMissing, false), "", `${name}, after ${answer}: not in view`);
+					}
+					// Steps through the answer, by the keys, the focus off the
+					// terminal.
+					await tab.evaluate(() => document.getElementById("next").focus());
+					for (let step = 1; step <= 6; step++) {
+						await tab.press("]");
+						assert.equal(await tab.evaluate(glanceMissing, false), "", `${name}, at step ${step}: not in view`);
+					}
+				},
+				{ viewport, hold: late ? sourceFile : null });
+		}
 });
 
 test("once the program has ended, its last output, Run again with the focus, the last line that ran and the values are in view together", async () => {
@@ -305,8 +316,7 @@ async function thirdAnswer(tab, choice, names) {
 
 test("after 7, 2, 9 and after 7, 2, 4, each source shows the line that wrote the reply with the line where it waits, the line being typed in view; the note says which lines decided", async () => {
 	const cases = [
-		// At 960x540 at 200% the source's box holds too few lines for both.
-		...windows.filter((w) => glanceWindows.includes(w.name) && w.name !== "960x540 at 200%").map((w) => ({ window: w, names: ["calc_ladder"] })),
+		...windows.filter((w) => glanceWindows.includes(w.name)).map((w) => ({ window: w, names: ["calc_ladder"] })),
 		...windows.filter((w) => ["1280x800"].includes(w.name)).map((w) => ({ window: w, names: ["calc_ladder", "calc_switch"] })),
 	];
 	for (const { window: { name, ...viewport }, names } of cases)
@@ -381,3 +391,133 @@ test("a step changes no size: the terminal's rows and each source's box are the 
 				},
 				{ viewport });
 });
+
+// Where the step's outcome is not beside its count: shown, within the
+// window, its first line on the count's line; "" when it is.
+function outcomeMissing() {
+	const height = window.visualViewport?.height ?? window.innerHeight;
+	const [count, outcome] = ["step", "outcome"].map((id) => document.getElementById(id));
+	const first = (e) => e.getClientRects()[0] ?? null;
+	const [c, o] = [first(count), first(outcome)];
+	if (!outcome.textContent) return "no outcome";
+	if (!c || !o) return `not shown: the count ${c ? "is" : "is not"}, the outcome ${o ? "is" : "is not"}`;
+	if (o.top < -1 || o.bottom > height + 1 || o.right > window.innerWidth + 1) return `out of the window: ${Math.round(o.top)}-${Math.round(o.bottom)} of ${height}`;
+	if (Math.abs(o.top - c.top) > 2 || o.left < c.right - 1) return `not beside the count: ${count.textContent} at ${Math.round(c.top)}, ${outcome.textContent} at ${Math.round(o.top)}`;
+	return "";
+}
+
+test("at every size, with one program and with the pair, each step's outcome stands beside its count", async () => {
+	for (const { name, ...viewport } of windows)
+		for (const names of [["calc_ladder"], ["calc_ladder", "calc_switch"]])
+			await visit(
+				`${programPage(names[0])}${names[1] ? `&with=${names[1]}` : ""}`,
+				async (tab) => {
+					await thirdAnswer(tab, "4", names);
+					await tab.evaluate(() => document.getElementById("next").focus());
+					// Past line 32, where each pass waits, to the tests of the
+					// menu's choice, whose outcomes say true or false.
+					let tested = false;
+					for (let step = 1; step <= 8; step++) {
+						await tab.press("]");
+						await tab.poll(`step ${step}`, (k) => document.getElementById("step").textContent.startsWith(`step ${k} `), step);
+						assert.equal(await tab.evaluate(outcomeMissing), "", `${name}, ${names.join(" and ")}, at step ${step}`);
+						tested ||= await tab.evaluate(() => /: (true|false)/.test(document.getElementById("outcome").textContent));
+					}
+					assert.ok(tested, `${name}, ${names.join(" and ")}: no step of eight tested anything`);
+				},
+				{ viewport });
+});
+
+// Of the pair, what is not in view at a step: the line being typed, the
+// terminal's whole box if `whole`, the step buttons, and in each source whose box shows
+// its line of the step (where it moves, or holds), within the window and
+// its box, and the name of each other source, a tap away; "" when all
+// are.
+function pairStepMissing(whole) {
+	const height = window.visualViewport?.height ?? window.innerHeight;
+	const seen = (e) => {
+		const box = e.getBoundingClientRect();
+		const pre = e.closest("pre")?.getBoundingClientRect() ?? { top: 0, bottom: height };
+		return box.height > 0 && box.top >= -1 && box.bottom <= height + 1 && box.top >= pre.top - 1 && box.bottom <= pre.bottom + 1;
+	};
+	const missing = [];
+	for (const [what, e] of [["the line being typed", document.getElementById("terminal").xterm.textarea], ["the terminal", whole && document.getElementById("terminal")], ["Next step", document.getElementById("next")]])
+		if (e && !seen(e)) missing.push(what);
+	for (const part of document.querySelectorAll("#sources [data-program]")) {
+		const line = part.querySelector("[data-now], [data-holds]");
+		if (!part.querySelector("pre").getClientRects().length) {
+			if (!seen(part.querySelector("h3 button"))) missing.push(`${part.dataset.program}'s name`);
+		} else if (!line || !seen(line)) missing.push(`${part.dataset.program}'s line of the step`);
+	}
+	return missing.join("; ");
+}
+
+// The short windows, and whether the terminal's whole box stays in view
+// when stepping: at 640x400 at 200% a step's row takes two lines, and the
+// terminal's top row goes above the window, its line being typed still in
+// view.
+const shortWindows = { "960x540 at 200%": true, "640x400 at 200%": false, "390x460": true };
+
+test("with the pair in a short window, stepping keeps the terminal, the step buttons and each source's line of the step in view", async () => {
+	for (const { name, ...viewport } of windows.filter((w) => w.name in shortWindows))
+		await visit(
+			`${programPage("calc_ladder")}&with=calc_switch`,
+			async (tab) => {
+				await thirdAnswer(tab, "4", ["calc_ladder", "calc_switch"]);
+				await tab.click("next");
+				await tab.evaluate(() => document.getElementById("next").focus());
+				for (let step = 1; step <= 8; step++) {
+					if (step > 1) await tab.press("]");
+					await tab.poll(`step ${step}`, (k) => document.getElementById("step").textContent.startsWith(`step ${k} `), step);
+					assert.equal(await tab.evaluate(pairStepMissing, shortWindows[name]), "", `${name}, at step ${step}: not in view`);
+				}
+			},
+			{ viewport });
+});
+
+test("with the pair on a phone, the terminal's line being typed and one source are in view, the other a tap on its name away; each name is its own box's title", () =>
+	visit(
+		`${programPage("calc_ladder")}&with=calc_switch`,
+		async (tab) => {
+			await thirdAnswer(tab, "4", ["calc_ladder", "calc_switch"]);
+			// What is not in view: the line being typed, where the shown
+			// source waits, and the other's name; and whether a name stands
+			// above its own box or on its top edge, with no other box between.
+			const missing = () => {
+				const height = window.innerHeight;
+				const within = (e) => {
+					const box = e.getBoundingClientRect();
+					const pre = e.closest("pre")?.getBoundingClientRect() ?? { top: 0, bottom: height };
+					return box.height > 0 && box.top >= -1 && box.bottom <= height + 1 && box.top >= pre.top - 1 && box.bottom <= pre.bottom + 1;
+				};
+				const out = [];
+				if (!within(document.getElementById("terminal").xterm.textarea)) out.push("the line being typed");
+				const parts = [...document.querySelectorAll("#sources [data-program]")];
+				const shown = parts.filter((part) => part.querySelector("pre").getClientRects().length);
+				if (shown.length !== 1) out.push(`${shown.length} sources shown`);
+				for (const part of parts) {
+					const name = part.querySelector("h3").getBoundingClientRect();
+					if (!within(part.querySelector("h3 button"))) out.push(`${part.dataset.program}'s name`);
+					if (!shown.includes(part)) continue;
+					const waits = part.querySelector("[data-waits]");
+					if (!waits || !within(waits)) out.push(`${part.dataset.program}'s waiting line`);
+					const box = part.querySelector("pre").getBoundingClientRect();
+					if (name.top > box.top + 1) out.push(`${part.dataset.program}'s name below its box`);
+					for (const other of parts.filter((p) => p !== part))
+						if (other.getBoundingClientRect().top > name.bottom && other.getBoundingClientRect().bottom < box.top) out.push(`a box between ${part.dataset.program}'s name and its box`);
+				}
+				return out.join("; ");
+			};
+			assert.equal(await tab.evaluate(missing), "", "at first");
+			assert.deepEqual(await tab.evaluate(() => [...document.querySelectorAll("[data-open]")].map((e) => e.dataset.program)), ["calc_ladder"]);
+			await tab.clickOn('[data-program="calc_switch"] h3 button');
+			await tab.poll("calc_switch's source", () => document.querySelector('[data-program="calc_switch"] pre').getClientRects().length > 0);
+			assert.equal(await tab.evaluate(missing), "", "after a tap on calc_switch.cpp");
+			// A tap on a name leaves the keys where they were.
+			await tab.press("]");
+			await tab.poll("step 1", () => document.getElementById("step").textContent.startsWith("step 1 "));
+			await tab.clickOn('[data-program="calc_ladder"] h3 button');
+			await tab.poll("calc_ladder's source", () => document.querySelector('[data-program="calc_ladder"] pre').getClientRects().length > 0);
+			assert.ok(await tab.evaluate(() => document.querySelector('[data-program="calc_ladder"] [data-now]')?.getBoundingClientRect().height > 0), "the step's line in calc_ladder");
+		},
+		{ viewport: (({ width, height, deviceScaleFactor }) => ({ width, height, deviceScaleFactor }))(windows.find((w) => w.name === "390x844")) }));
