@@ -200,8 +200,10 @@ export class View {
 			const outcome = this.watching.outcomeOf(mine);
 			return `line ${mine.lines[0]}${own(i).moves ? (outcome && `: ${outcome}`) : " holds"}`;
 		});
-		// Both programs at one line, with one outcome: said once.
-		$("outcome").textContent = at === null ? "" : [...new Set(outcomes.filter(Boolean))].join("; ");
+		// Both programs at one line, with one outcome: said once. A comma
+		// parts it from the count, on screen and when read out.
+		const outcome = at === null ? "" : [...new Set(outcomes.filter(Boolean))].join("; ");
+		$("outcome").textContent = outcome && `, ${outcome}`;
 		$("previous").disabled = !count || step === 0;
 		$("next").disabled = !count;
 		// The glance comes back into view, unless the focus is in the list
