@@ -109,6 +109,7 @@ class Definitions:
         self.defined = set()  # the first declarations' ids of the functions defined
         self.classes = set()  # the names of the classes that the source defines
         self.types = []  # (scope, node): the structs, enums and aliases declared at the top, in a namespace or in a struct
+        self.bit_fields = set()  # the ids of the bit-fields that the source declares
 
     def declared(self, node, top):
         """Notes the function declaration `node`; `top` is whether it is
@@ -300,6 +301,8 @@ class Reader:
             self.definitions.types.append((scope, node))
         if kind == "CXXRecordDecl" and node.get("name") and not node.get("isImplicit"):
             self.definitions.classes.add(node["name"])
+            self.definitions.bit_fields.update(f["id"] for f in node.get("inner", [])
+                                               if f.get("kind") == "FieldDecl" and f.get("isBitfield"))
         if kind in FUNCTIONS:
             self.definitions.declared(node, top)
         elif kind in TEMPLATES:

@@ -136,7 +136,12 @@ class Visitor:
         self.unit = unit = Unit(self.source.use_of(node), node)
         watch(node)
         self.unit = None
-        for number in dict.fromkeys(unit.writes):
+        self.lend(unit.writes)
+
+    def lend(self, numbers):
+        """Lends main's variables `numbers` that are in scope before the
+        statement: what it does to them shows once it has run."""
+        for number in dict.fromkeys(numbers):
             v = self.places.variables[number]
             if self.statement_at is not None and v.begin <= self.statement_at <= v.end:
                 self.insert(self.statement_at, f"watch::lent({v.name}); ", Rank.MARKER)
@@ -842,9 +847,20 @@ class Visitor:
     ConceptSpecializationExpr = RequiresExpr = OffsetOfExpr = known
 
     def BinaryOperator(self, node):
-        if node.get("opcode") == "=":
+        if node.get("opcode") == "=" and self.bit_field(node["inner"][0]):
+            # No reference binds to a bit-field: the variables of main that
+            # hold it are lent before the statement, as to a call.
+            self.lend(self.named(node["inner"][0]))
+        elif node.get("opcode") == "=":
             self.noted(node, node["inner"][0], "watch::assigned(", ")")
         self.parts(node)
+
+    def bit_field(self, node):
+        """Whether the expression `node`, within its parentheses, names a
+        bit-field of the source's."""
+        while node.get("kind") == "ParenExpr":
+            node = node["inner"][0]
+        return node.get("kind") == "MemberExpr" and node.get("referencedMemberDecl") in self.definitions.bit_fields
 
     def CallExpr(self, node):
         self.call(node, node.get("inner", [])[1:])
