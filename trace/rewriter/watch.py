@@ -95,7 +95,10 @@ def main(source, copy, header, description, *compiler):
         command, directory = found
     else:
         command = list(compiler)
-    text = pathlib.Path(source).read_bytes()
+    try:
+        text = pathlib.Path(source).read_bytes()
+    except OSError as error:
+        sys.exit(f"watch.py: cannot read {source}: {error.strerror}")
     original, edits, places = Source(text), Edits(), Places()
     try:
         definitions = syntax_tree.parse(command, directory, source, text)
