@@ -43,19 +43,24 @@ inline u32 leaving_range = 0;
 // function of the source returns, the statement that called it goes on.
 inline u32 running_site = 0;
 
-// The variable that holds `address`, if one of main's in scope does.
+// The variable that holds `address`, if one of main's in scope does; or
+// else the one that ends there, as a walk over an array ends one past its
+// last element.
 inline int holder_of(const void *address)
 {
 	const auto at = reinterpret_cast<std::uintptr_t>(address);
+	int ends_here = -1;
 	for (int i = 0; i < WATCH_VARIABLES; i++) {
 		const auto begin = reinterpret_cast<std::uintptr_t>(live[i].address);
 		if (live[i].declared && at >= begin && at < begin + live[i].size)
 			return i;
+		if (live[i].declared && at == begin + live[i].size && ends_here < 0)
+			ends_here = i;
 	}
-	return -1;
+	return ends_here;
 }
 
-// A pointer shows the variable that it points into, or "?".
+// A pointer shows the variable that it points into, or one past, or "?".
 inline void show_pointer(Text &t, const void *address)
 {
 	const int i = holder_of(address);

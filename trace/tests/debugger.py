@@ -324,10 +324,14 @@ def show(t, value, places):
             data = text_at(address, TEXT_LIMIT)
             quoted(t, data, '"', len(data) < TEXT_LIMIT)
         else:
+            # As the runtime shows it: the variable that holds the
+            # address, or else the first that ends there.
+            holder = next((p for p in reversed(places) if p[1] <= address < p[1] + p[2]), None)
+            holder = holder or next((p for p in places if address == p[1] + p[2]), None)
             text = "\u2192 ?"
-            for name, begin, size in places:
-                if begin <= address < begin + size:
-                    text = "\u2192 " + name + (f" + {address - begin} bytes" if address != begin else "")
+            if holder:
+                name, begin, _ = holder
+                text = "\u2192 " + name + (f" + {address - begin} bytes" if address != begin else "")
             whole = Text(t.room())
             whole.add(text)
             if whole.cut:
