@@ -172,6 +172,27 @@ Scaled scale_run(const std::string &input)
 	return {ms(std::chrono::steady_clock::now() - start), peak};
 }
 
+// Runs a part of the benchmark that a script measures, and prints its
+// report. Its status 3 says that it measured, and missed its goal, which
+// its standard error names: that goes to `missed`, as does `failed`, with
+// what it said, where it could not measure.
+void run_part(const char *command, const proc::Options &options, const std::string &failed,
+	      std::vector<std::string> &missed)
+{
+	const auto o = proc::run(command, "", options);
+	if (o.exit_code != 0 && o.exit_code != 3) {
+		missed.push_back(failed + "\n" + o.err);
+		return;
+	}
+	std::printf("%s", o.out.c_str());
+	if (o.exit_code == 3) {
+		std::string why = o.err;
+		while (!why.empty() && why.back() == '\n')
+			why.pop_back();
+		missed.push_back(why);
+	}
+}
+
 // Measures the web page, the web build's, in headless Chromium (web.mjs):
 // the time to the first prompt and per answer, and the pair's 300 answers;
 // the pair's goal missed, or the reason it could not be measured, goes to
@@ -195,19 +216,7 @@ void web(const fs::path &dir, std::vector<std::string> &missed)
 	for (std::string answer; answers >> answer;)
 		options.args.push_back(answer);
 	options.deadline = 600s;
-	const auto o = proc::run(tool("node").path, "", options);
-	// Status 3: measured, and the pair's answers took longer than their goal.
-	if (o.exit_code != 0 && o.exit_code != 3) {
-		missed.push_back("the web page is not measured: node or Chromium failed\n" + o.err);
-		return;
-	}
-	std::printf("%s", o.out.c_str());
-	if (o.exit_code == 3) {
-		std::string why = o.err;
-		while (!why.empty() && why.back() == '\n')
-			why.pop_back();
-		missed.push_back(why);
-	}
+	run_part(tool("node").path, options, "the web page is not measured: node or Chromium failed", missed);
 }
 
 // Measures the rewriter on the programs' sources and the tracer's course
@@ -235,19 +244,7 @@ void tracer(std::vector<std::string> &missed)
 	std::sort(course.begin(), course.end());
 	options.args.insert(options.args.end(), course.begin(), course.end());
 	options.deadline = 900s;
-	const auto o = proc::run(tool("python3").path, "", options);
-	// Status 3: measured, and a source took longer than the goal.
-	if (o.exit_code != 0 && o.exit_code != 3) {
-		missed.push_back("the tracer is not measured: tracer.py failed\n" + o.err);
-		return;
-	}
-	std::printf("%s", o.out.c_str());
-	if (o.exit_code == 3) {
-		std::string why = o.err;
-		while (!why.empty() && why.back() == '\n')
-			why.pop_back();
-		missed.push_back(why);
-	}
+	run_part(tool("python3").path, options, "the tracer is not measured: tracer.py failed", missed);
 }
 
 } // namespace
