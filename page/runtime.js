@@ -16,9 +16,11 @@
 // and the record taken as at its end, where it stopped.
 import { recordOf, stopCause } from "../trace/reader/record.js";
 import { stopOf } from "./stops.js";
-import WASI from "./vendor/wasi/wasi.js";
-import { Fd } from "./vendor/wasi/fd.js";
-import * as wasi from "./vendor/wasi/wasi_defs.js";
+// The library's modules, which the bundle holds (CMakeLists.txt maps
+// the name to npm's files), of them only what the page uses.
+import WASI from "browser_wasi_shim/wasi.js";
+import { Fd } from "browser_wasi_shim/fd.js";
+import * as wasi from "browser_wasi_shim/wasi_defs.js";
 
 class Stream extends Fd {
 	// `read(size)` gives at most `size` bytes of input, none at its end;

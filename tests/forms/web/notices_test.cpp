@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The web page's notices name the code of others that it holds: each file
-// of its vendor/ folder (the terminal, the WASI runtime), the bundle of the
-// page for the disk, which holds the runtime too, and each archive
-// and start file that the linker put into the programs, as their linker
-// maps show it; and each licence they name has its text below.
+// of its vendor/ folder (the terminal), runtime.js, which bundles the WASI
+// runtime, the bundle of the page for the disk, which holds it too, and
+// each archive and start file that the linker put into the programs, as
+// their linker maps show it; and each licence they name has its text
+// below.
 #include "files.hpp"
 #include "form.hpp"
 #include "needs.hpp"
@@ -26,7 +27,9 @@ TEST(Notices, NameEverythingThePageHolds)
 		if (e.is_regular_file())
 			held.insert(fs::relative(e.path(), page).string());
 	EXPECT_FALSE(held.empty());
-	// The page for the disk bundles the WASI runtime with the page's own.
+	// runtime.js bundles the WASI runtime with the page's own code, and the
+	// page for the disk bundles it with all of the page's own.
+	held.insert("runtime.js");
 	held.insert("disk/page.js");
 	// A map's lines name what went in as /usr/lib/.../libc.a(member.o):(symbol)
 	// or /usr/lib/.../crt1-command.o:(symbol).
