@@ -38,10 +38,10 @@ file(CREATE_LINK ${wasi_lib} ${CMAKE_SYSROOT}/lib/wasm32-wasi SYMBOLIC)
 # then stops the program, as a native one's faults, where the stack's
 # default place below the data would let it write over them.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
-# CMake puts its own "-Os -DNDEBUG" after this. Measured once wasm-opt -Oz
-# has run, the two together make the smallest programs: 0.2 KiB smaller
-# compressed than -Oz alone, 0.5 KiB than -Os alone.
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
+# MinSizeRel keeps CMake's -Os. Measured once wasm-opt -Oz has run,
+# clang's -Oz makes the calculators larger, by 0.1 KiB compressed, and the
+# other programs smaller by at most 0.25 KiB: the calculators' visits are
+# the heaviest.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--gc-sections -Wl,--strip-all -Wl,--stack-first -Wl,-z,stack-size=8388608")
 
 # The copies of the programs' sources that the page watches are made with
