@@ -33,7 +33,7 @@ import tempfile
 # The tests run from the source tree, which they leave as it was.
 sys.dont_write_bytecode = True
 
-from sanitized import libcxx_missing  # noqa: E402
+from sanitized import libcxx_missing, skipped  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 # The steps that an answer's record keeps, and the conditions nested in
@@ -73,11 +73,7 @@ def main(name, clang, *flags):
     flags = [f for f in flags if f not in ("--update", "--require")]
     library = [f for f in flags if f.startswith("-stdlib=")]
     if "-stdlib=libc++" in library and (why := libcxx_missing(clang, [])):
-        print(why if require else f"skipped: {why}")
-        note = os.environ.get("SKIP_NOTE")
-        if note and not require:
-            pathlib.Path(note).parent.mkdir(parents=True, exist_ok=True)
-            pathlib.Path(note).write_text(f"{pathlib.Path(note).name}\n{why}\n")
+        skipped(why, require)
         return 1 if require else 0
     case = HERE / "cases" / name
     with tempfile.TemporaryDirectory() as scratch:

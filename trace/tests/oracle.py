@@ -102,7 +102,7 @@ import subprocess
 import sys
 import tempfile
 
-from sanitized import inputs_of
+from sanitized import inputs_of, skipped
 from structure import Structure
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -623,12 +623,7 @@ def main(name, source, page, *options):
     missing = missing_tools(page, wasm, web)
     if missing:
         why = f"{'; '.join(missing)}: the page's record cannot be judged"
-        print(why if require else f"skipped: {why}")
-        # A note for the list of what was skipped, and why, that ends the run.
-        note = os.environ.get("SKIP_NOTE")
-        if note and not require:
-            pathlib.Path(note).parent.mkdir(parents=True, exist_ok=True)
-            pathlib.Path(note).write_text(f"oracle.{name.replace('/', '.')}\n{why}\n")
+        skipped(why, require, f"oracle.{name.replace('/', '.')}")
         return 1 if require else 77
     first, origin, alone = first_seed()
     count = 1 if alone else int(os.environ.get("ORACLE_RUNS", SEEDED_RUNS))

@@ -220,17 +220,25 @@ def libcxx_missing(clang, flags=SANITIZERS):
     return None
 
 
+def skipped(why, require, title=None):
+    """Says `why` a check cannot run: with --require (`require`), as its
+    failure; else as a skip, with a note where SKIP_NOTE says for the list
+    of what was skipped that ends ctest's run, under `title`, by default
+    the note's own name (the test's)."""
+    print(why if require else f"skipped: {why}")
+    note = os.environ.get("SKIP_NOTE")
+    if note and not require:
+        pathlib.Path(note).parent.mkdir(parents=True, exist_ok=True)
+        pathlib.Path(note).write_text(f"{title or pathlib.Path(note).name}\n{why}\n")
+
+
 def main(program, clang, *flags):
     require = "--require" in flags
     flags = [f for f in flags if f != "--require"]
     good = True
     for library in LIBRARIES:
         if library == "libc++" and (why := libcxx_missing(clang)):
-            print(why if require else f"skipped: {why}")
-            note = os.environ.get("SKIP_NOTE")
-            if note and not require:
-                pathlib.Path(note).parent.mkdir(parents=True, exist_ok=True)
-                pathlib.Path(note).write_text(f"{pathlib.Path(note).name} with libc++\n{why}\n")
+            skipped(why, require, f"{pathlib.Path(os.environ.get('SKIP_NOTE', '')).name} with libc++")
             good = good and not require
             continue
         good = judged(program, library, check(program, clang, library, flags)) and good
