@@ -68,6 +68,13 @@ def peeled(node, kinds=("ImplicitCastExpr", "ParenExpr", "ExprWithCleanups", "Ma
     return node
 
 
+def braced(node):
+    """Whether the argument `node` is a braced list alone (`{name, 3}`),
+    which has no type of its own for a template to take."""
+    node = peeled(node, ("ImplicitCastExpr", "MaterializeTemporaryExpr", "CXXBindTemporaryExpr"))
+    return node.get("kind") == "InitListExpr" or (node.get("kind") == "CXXConstructExpr" and node.get("list"))
+
+
 class Unit:
     """The use of a macro, watched as one: edits may go around the node that
     it gives, `top`, never into it. What in it may set one of main's
@@ -384,7 +391,8 @@ class Visitor:
                 continue
             inner = peeled(argument, ("ImplicitCastExpr",))
             address = inner.get("kind") == "UnaryOperator" and inner.get("opcode") == "&"
-            if (inner.get("valueCategory") in ("lvalue", "xvalue") or address) and self.editable(argument):
+            if (inner.get("valueCategory") in ("lvalue", "xvalue") or address) and self.editable(argument) \
+                    and not braced(argument):
                 self.wrap(argument, "watch::given(", ")")
                 return
 
