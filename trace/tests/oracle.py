@@ -679,8 +679,11 @@ def verdict(name, signs, found, notes, count, first, origin, seeded, tally):
     for note in notes:
         print(note)
     unexpected, shown = [], set()
+    # A program's own signs first, then those of every program: a run may
+    # show both.
+    ordered = sorted(signs, key=lambda s: not s[1])
     for given, seed, differences in found:
-        sign = next((sign for sign, _ in signs if sign in differences[0]), None)
+        sign = next((sign for sign, _ in ordered if sign in differences[0]), None)
         if sign is None:
             unexpected.append((given, seed, differences))
         elif sign not in shown:
